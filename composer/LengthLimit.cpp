@@ -1,0 +1,1 @@
+#include "composer/LengthLimit.h"

@@ -1,0 +1,1 @@
+#include "composer/NotificationMemo.h"

@@ -1,0 +1,1 @@
+#include "contact/LinkLabel.h"

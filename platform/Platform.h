@@ -1,0 +1,85 @@
+#pragma once
+
+// The program's only way out to its surroundings: the application object, message boxes,
+// starting programs, opening URLs, finding executables and reading profile files.
+//
+// The window and the start-up code receive a Platform& and never call Qt's application-wide
+// services or the operating system for these things directly, so that tests can hand them a
+// RecordingPlatform and see exactly what the program asked for.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace tellwisp {
+
+enum class MessageBoxIcon
+{
+    Error,
+    Question,
+};
+
+enum class MessageBoxButtons
+{
+    Ok,
+    YesNo, // Yes is the default button, so Return answers Yes.
+};
+
+enum class MessageBoxResult
+{
+    Ok,
+    Yes,
+    No,
+};
+
+// How the window that an opened URL brings up should appear, where the desktop lets us choose.
+enum class ShowCommand
+{
+    Normal,
+    Maximized,
+};
+
+class Platform
+{
+public:
+    virtual ~Platform() = default;
+
+    // Application object.
+    virtual void SetApplicationTitle(const QString& title) = 0;
+    // Ends the program as soon as the event loop would start; Run() then returns at once and
+    // never shows the main window.
+    virtual void Terminate() = 0;
+    virtual bool Terminated() const = 0;
+    // Shows mainWindow and runs the event loop until it closes; returns the exit code.
+    virtual int Run(QWidget& mainWindow) = 0;
+
+    // A modal box. Line breaks in text are carriage returns, as the program writes them.
+    virtual MessageBoxResult ShowMessageBox(QWidget* owner, const QString& text,
+                                            const QString& caption, MessageBoxIcon icon,
+                                            MessageBoxButtons buttons) = 0;
+
+    virtual bool DirectoryExists(const QString& path) const = 0;
+    // The folder of the running executable, ending in the path separator.
+    virtual QString ExecutableFolder() const = 0;
+    // Full path of the executable `name` found on the search path, or empty.
+    virtual QString FindExecutable(const QString& name) const = 0;
+
+    // Starts the program `name`, found on the search path, with exactly these arguments: no
+    // shell in between, no console window, output discarded, never waited for. standardInput
+    // is fed to the program's standard input (empty: the program reads end of file).
+    // Returns whether the start was requested; callers of the program ignore it.
+    virtual bool StartProgram(const QString& name, const QStringList& arguments,
+                              const QByteArray& standardInput = {}) = 0;
+
+    // Hands a URL to the desktop (mail program, web browser). Returns whether it was accepted.
+    virtual bool OpenUrl(const QString& url, ShowCommand show) = 0;
+
+    // Reads a value from a profile (INI) file with the Windows profile rules; a missing or
+    // unreadable file, section or key gives defaultValue.
+    virtual QString ReadProfileString(const QString& path, const QString& section,
+                                      const QString& key, const QString& defaultValue) const = 0;
+};
+
+} // namespace tellwisp

@@ -1,0 +1,21 @@
+#pragma once
+
+// Starting a program that outlives us: no shell, no console window, output discarded, never
+// waited for, and no process left behind for us to reap. The per-OS implementations are in
+// ProcessLauncher_unix.cpp and ProcessLauncher_win.cpp.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tellwisp {
+
+// Starts the executable at `executablePath` with exactly `arguments` (each reaches the program
+// as one argument, whatever it holds). `standardInput` is written to the program's standard
+// input, which then reaches end of file; the caller never blocks on that, however large it is.
+// The program's standard output and error go to the null device. No file descriptor or handle
+// of ours is inherited. Returns false when the program could not be asked to start.
+bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
+                    const QByteArray& standardInput);
+
+} // namespace tellwisp

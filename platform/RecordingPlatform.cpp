@@ -1,0 +1,76 @@
+#include "platform/RecordingPlatform.h"
+
+#include "platform/ProfileFile.h"
+
+#include <QWidget>
+
+namespace tellwisp {
+
+void RecordingPlatform::SetApplicationTitle(const QString& title)
+{
+    calls << QStringLiteral("SetApplicationTitle");
+    applicationTitle = title;
+}
+
+void RecordingPlatform::Terminate()
+{
+    calls << QStringLiteral("Terminate");
+    terminated_ = true;
+}
+
+int RecordingPlatform::Run(QWidget& mainWindow)
+{
+    calls << QStringLiteral("Run");
+    if (!terminated_) {
+        mainWindow.show();
+        mainWindowShown = true;
+    }
+    return 0;
+}
+
+MessageBoxResult RecordingPlatform::ShowMessageBox(QWidget* owner, const QString& text,
+                                                   const QString& caption, MessageBoxIcon icon,
+                                                   MessageBoxButtons buttons)
+{
+    calls << QStringLiteral("ShowMessageBox");
+    messageBoxes.append({owner, text, caption, icon, buttons});
+    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+bool RecordingPlatform::DirectoryExists(const QString& path) const
+{
+    return directories.contains(path);
+}
+
+QString RecordingPlatform::FindExecutable(const QString& name) const
+{
+    return executablesOnPath.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+}
+
+bool RecordingPlatform::StartProgram(const QString& name, const QStringList& arguments,
+                                     const QByteArray& standardInput)
+{
+    calls << QStringLiteral("StartProgram");
+    startedPrograms.append({name, arguments, standardInput});
+    return executablesOnPath.contains(name);
+}
+
+bool RecordingPlatform::OpenUrl(const QString& url, ShowCommand show)
+{
+    calls << QStringLiteral("OpenUrl");
+    openedUrls.append({url, show});
+    return true;
+}
+
+QString RecordingPlatform::ReadProfileString(const QString& path, const QString& section,
+                                             const QString& key,
+                                             const QString& defaultValue) const
+{
+    const auto file = files.constFind(path);
+    if (file == files.constEnd()) {
+        return defaultValue;
+    }
+    return ProfileString(*file, section, key, defaultValue);
+}
+
+} // namespace tellwisp

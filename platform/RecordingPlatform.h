@@ -1,0 +1,79 @@
+#pragma once
+
+// A Platform for tests: it answers from what the test set up and records every request in
+// order, without showing, starting or opening anything.
+
+#include "platform/Platform.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+namespace tellwisp {
+
+struct RecordedMessageBox
+{
+    QWidget* owner = nullptr;
+    QString text;
+    QString caption;
+    MessageBoxIcon icon = MessageBoxIcon::Error;
+    MessageBoxButtons buttons = MessageBoxButtons::Ok;
+};
+
+struct RecordedStart
+{
+    QString name;
+    QStringList arguments;
+    QByteArray standardInput;
+};
+
+struct RecordedUrl
+{
+    QString url;
+    ShowCommand show = ShowCommand::Normal;
+};
+
+class RecordingPlatform : public Platform
+{
+public:
+    // What the test sets up.
+    QString executableFolder = QStringLiteral("/opt/tellwisp/");
+    QSet<QString> executablesOnPath;       // found as "/usr/bin/" + name
+    QSet<QString> directories;             // folders that exist
+    QHash<QString, QByteArray> files;      // path -> contents of the files that exist
+    QList<MessageBoxResult> answers;       // answers to message boxes, in order
+    MessageBoxResult defaultAnswer = MessageBoxResult::Ok;
+
+    // What the program asked for, in order: one entry a call, such as "ShowMessageBox",
+    // "StartProgram", "Terminate" or "Run".
+    QStringList calls;
+    QString applicationTitle;
+    QList<RecordedMessageBox> messageBoxes;
+    QList<RecordedStart> startedPrograms;
+    QList<RecordedUrl> openedUrls;
+    bool mainWindowShown = false;
+
+    void SetApplicationTitle(const QString& title) override;
+    void Terminate() override;
+    bool Terminated() const override { return terminated_; }
+    int Run(QWidget& mainWindow) override;
+
+    MessageBoxResult ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                    MessageBoxIcon icon, MessageBoxButtons buttons) override;
+
+    bool DirectoryExists(const QString& path) const override;
+    QString ExecutableFolder() const override { return executableFolder; }
+    QString FindExecutable(const QString& name) const override;
+
+    bool StartProgram(const QString& name, const QStringList& arguments,
+                      const QByteArray& standardInput) override;
+    bool OpenUrl(const QString& url, ShowCommand show) override;
+
+    QString ReadProfileString(const QString& path, const QString& section, const QString& key,
+                              const QString& defaultValue) const override;
+
+private:
+    bool terminated_ = false;
+};
+
+} // namespace tellwisp

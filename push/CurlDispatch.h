@@ -1,0 +1,31 @@
+#pragma once
+
+// Hands a push request to the curl tool.
+//
+// curl gets everything through a config file on its standard input ("--config -"): the method,
+// the three header lines, the body and the URL, in that order. Nothing the user typed and no
+// credential appears on curl's command line, where every user of the machine could read it, and
+// a body of any size reaches curl whole (a single argument is limited to 128 KiB on Linux).
+// curl still reads the user's own .curlrc first, as it would for a plain command line.
+
+#include "push/PushRequest.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace tellwisp {
+
+class Platform;
+
+inline constexpr char CurlProgram[] = "curl";
+
+QStringList CurlArguments();
+
+// The config text for `request`: one option a line, each value quoted and escaped so that curl
+// reads back exactly the request's text, encoded as UTF-8.
+QByteArray CurlConfig(const PushRequest& request);
+
+// Starts curl with the request and returns at once; nothing is reported if that fails.
+void SendPushRequest(const PushRequest& request, Platform& platform);
+
+} // namespace tellwisp

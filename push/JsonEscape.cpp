@@ -1,0 +1,1 @@
+#include "push/JsonEscape.h"

@@ -1,0 +1,43 @@
+#pragma once
+
+// The one request the program sends: push-to-all at the push service.
+
+#include "app/Credentials.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tellwisp {
+
+inline constexpr char ApiBaseUrl[] = "https://api.tellwisp.com";
+
+struct PushRequest
+{
+    QString method;      // "POST"
+    QString url;         // ApiBaseUrl + "/push/all"
+    QStringList headers; // App ID, secret and content-type header lines, in this order
+    QString body;        // the JSON body
+};
+
+// The notification's texts as the composer holds them; URL fields already completed, line
+// breaks in the message as CR LF, unchecked options empty.
+struct NotificationTexts
+{
+    QString message;
+    QString ownIcon;
+    QString customTitle;
+    QString picture;
+    QString longText;
+    QString openUrl;
+};
+
+// The text of a checked URL field after completion: "http://" in front unless the text already
+// begins with exactly that (case-sensitive).
+QString CompletedUrl(const QString& text);
+
+// The JSON body, members in their fixed order and layout.
+QString PushBody(const NotificationTexts& texts);
+
+PushRequest MakePushRequest(const Credentials& credentials, const NotificationTexts& texts);
+
+} // namespace tellwisp

@@ -1,0 +1,4 @@
+#include <QTest>
+class ContactLinksTest : public QObject { Q_OBJECT };
+QTEST_MAIN(ContactLinksTest)
+#include "ContactLinksTest.moc"

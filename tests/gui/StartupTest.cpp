@@ -1,0 +1,4 @@
+#include <QTest>
+class StartupTest : public QObject { Q_OBJECT };
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"
