@@ -1,1 +1,28 @@
 #include "app/CredentialsFile.h"
+
+#include "platform/Platform.h"
+
+namespace tellwisp {
+
+QString CredentialsFilePath(const QString& executableFolder)
+{
+    return executableFolder + QLatin1String(CredentialsFileName);
+}
+
+Credentials ReadCredentials(const Platform& platform, const QString& path)
+{
+    const QString section = QLatin1String(CredentialsSection);
+    const QString unset = QLatin1String(UnsetValue);
+    Credentials credentials;
+    credentials.appId = platform.ReadProfileString(path, section, QLatin1String(AppIdKey), unset);
+    credentials.secret = platform.ReadProfileString(path, section, QLatin1String(SecretKey), unset);
+    return credentials;
+}
+
+bool CredentialsNotSetUp(const Credentials& credentials)
+{
+    const QLatin1String unset(UnsetValue);
+    return credentials.appId == unset && credentials.secret == unset;
+}
+
+} // namespace tellwisp

@@ -1,1 +1,18 @@
 #pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tellwisp {
+
+class Platform;
+
+// Plain-text editors, in the order we prefer them.
+QStringList KnownTextEditors();
+
+// Opens the file at `path` (which may not exist yet) in the first known text editor on the
+// search path, or else in the desktop's default application for it. Not waited for; a failure
+// is not reported.
+void OpenInTextEditor(Platform& platform, const QString& path);
+
+} // namespace tellwisp

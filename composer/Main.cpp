@@ -1,1 +1,212 @@
 #include "composer/Main.h"
+
+#include "app/CredentialsFile.h"
+#include "app/CurlFolder.h"
+#include "app/Startup.h"
+#include "app/TextEditor.h"
+#include "composer/NotificationMemo.h"
+#include "contact/ContactLinks.h"
+#include "contact/LinkLabel.h"
+#include "platform/Platform.h"
+#include "push/CurlDispatch.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tellwisp {
+
+namespace {
+constexpr int MessageMaxLength = 107;
+constexpr int LongTextMaxLength = 555;
+// Stands in for a secret that is set; the secret itself is never shown.
+const QString SecretMask(8, QChar(0x2022));
+} // namespace
+
+TFormMain::TFormMain(Platform& platform, QWidget* parent) : QWidget(parent), platform_(platform)
+{
+    CreateControls();
+    ConnectHandlers();
+    FormCreate();
+}
+
+void TFormMain::FormCreate()
+{
+    if (CurlFolder(platform_).isEmpty()) {
+        ReportCurlMissing(platform_, this);
+        platform_.Terminate();
+        return;
+    }
+
+    const QString credentialsFile = CredentialsFilePath(platform_.ExecutableFolder());
+    credentials_ = ReadCredentials(platform_, credentialsFile);
+    Label9->setText(credentials_.appId);
+    Label9->adjustSize();
+    Label10->setText(credentials_.secret.isEmpty() ? QString() : SecretMask);
+    Label10->adjustSize();
+
+    if (CredentialsNotSetUp(credentials_)) {
+        if (AskToEditCredentials(platform_, this)) {
+            OpenInTextEditor(platform_, credentialsFile);
+        }
+        platform_.Terminate();
+    }
+
+    MemoNotificationText->setFocus();
+    if (MemoNotificationText->TextLength() == 0) {
+        BtnSendPush->setEnabled(false);
+        Label2->setText(QString::number(MessageMaxLength));
+        Label4->setText(QString::number(LongTextMaxLength));
+        Label4->hide();
+        Label5->hide();
+    }
+}
+
+void TFormMain::MemoNotificationTextChange()
+{
+    const int length = MemoNotificationText->TextLength();
+    BtnSendPush->setEnabled(length > 0);
+    Label2->setText(QString::number(MessageMaxLength - length));
+}
+
+void TFormMain::EditLongTextChange()
+{
+    Label4->setText(QString::number(LongTextMaxLength - EditLongText->text().size()));
+}
+
+void TFormMain::EmptyLongText()
+{
+    // Emptying the field counts as a change of its text even when it was empty already.
+    if (EditLongText->text().isEmpty()) {
+        EditLongTextChange();
+    } else {
+        EditLongText->clear();
+    }
+}
+
+void TFormMain::ApplyOptionRule(QCheckBox* option, QLineEdit* field)
+{
+    if (option->isChecked()) {
+        field->clear();
+        field->show();
+        field->setFocus();
+    } else {
+        field->hide();
+        field->clear();
+    }
+}
+
+void TFormMain::CBOwnIconClick()
+{
+    ApplyOptionRule(CBOwnIcon, EditOwnIcon);
+}
+
+void TFormMain::CBCustomNotificationTitleClick()
+{
+    ApplyOptionRule(CBCustomNotificationTitle, EditCustomNotificationTitle);
+}
+
+void TFormMain::CBOpenURLClick()
+{
+    ApplyOptionRule(CBOpenURL, EditOpenURL);
+}
+
+void TFormMain::CBPictureInNotificationClick()
+{
+    if (CBPictureInNotification->isChecked()) {
+        EditPictureInNotification->clear();
+        EditPictureInNotification->show();
+        EditPictureInNotification->setFocus();
+        CBLongText->setChecked(false);
+        CBLongText->setEnabled(false);
+        EditLongText->hide();
+        EmptyLongText();
+    } else {
+        EditPictureInNotification->hide();
+        EditPictureInNotification->clear();
+        CBLongText->setEnabled(true);
+    }
+}
+
+void TFormMain::CBLongTextClick()
+{
+    if (CBLongText->isChecked()) {
+        EmptyLongText();
+        EditLongText->show();
+        EditLongText->setFocus();
+        CBPictureInNotification->setChecked(false);
+        CBPictureInNotification->setEnabled(false);
+        EditPictureInNotification->hide();
+        Label4->show();
+        Label5->show();
+    } else {
+        EditLongText->hide();
+        EmptyLongText();
+        CBPictureInNotification->setEnabled(true);
+        Label4->hide();
+        Label5->hide();
+    }
+}
+
+void TFormMain::BtnResetFieldsClick()
+{
+    MemoNotificationText->clear();
+    Label2->setText(QString::number(MessageMaxLength));
+    Label4->setText(QString::number(LongTextMaxLength));
+    for (QCheckBox* option : {CBOwnIcon, CBCustomNotificationTitle, CBPictureInNotification,
+                              CBLongText, CBOpenURL}) {
+        option->setChecked(false);
+    }
+    MemoNotificationText->setFocus();
+    BtnSendPush->setEnabled(false);
+}
+
+void TFormMain::CompleteUrl(QCheckBox* option, QLineEdit* field)
+{
+    if (!option->isChecked()) {
+        return;
+    }
+    const QString completed = CompletedUrl(field->text());
+    if (completed != field->text()) {
+        field->setText(completed);
+    }
+}
+
+PushRequest TFormMain::BuildPushRequest()
+{
+    CompleteUrl(CBOwnIcon, EditOwnIcon);
+    CompleteUrl(CBPictureInNotification, EditPictureInNotification);
+    CompleteUrl(CBOpenURL, EditOpenURL);
+
+    NotificationTexts texts;
+    texts.message = MemoNotificationText->Text();
+    texts.ownIcon = EditOwnIcon->text();
+    texts.customTitle = EditCustomNotificationTitle->text();
+    texts.picture = EditPictureInNotification->text();
+    texts.longText = EditLongText->text();
+    texts.openUrl = EditOpenURL->text();
+    return MakePushRequest(credentials_, texts);
+}
+
+void TFormMain::BtnSendPushClick()
+{
+    SendPushRequest(BuildPushRequest(), platform_);
+}
+
+void TFormMain::Button1Click()
+{
+    platform_.OpenUrl(MailtoUrl(windowTitle()), ShowCommand::Normal);
+}
+
+void TFormMain::Label11MouseEnter()
+{
+    Label11->setCursor(Qt::PointingHandCursor);
+}
+
+void TFormMain::Label11Click()
+{
+    platform_.OpenUrl(QLatin1String(WebSiteUrl), ShowCommand::Maximized);
+}
+
+} // namespace tellwisp

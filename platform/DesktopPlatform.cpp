@@ -1,1 +1,102 @@
 #include "platform/DesktopPlatform.h"
+
+#include "platform/ProcessLauncher.h"
+#include "platform/ProfileFile.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+namespace tellwisp {
+
+void DesktopPlatform::SetApplicationTitle(const QString& title)
+{
+    // Not the display name: Qt would append that to every window's title.
+    QCoreApplication::setApplicationName(title);
+}
+
+void DesktopPlatform::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::quit(); // in case the event loop already runs
+}
+
+int DesktopPlatform::Run(QWidget& mainWindow)
+{
+    if (terminated_) {
+        return 0;
+    }
+    mainWindow.show();
+    return QApplication::exec();
+}
+
+MessageBoxResult DesktopPlatform::ShowMessageBox(QWidget* owner, const QString& text,
+                                                 const QString& caption, MessageBoxIcon icon,
+                                                 MessageBoxButtons buttons)
+{
+    QString shownText = text;
+    shownText.replace(u'\r', u'\n'); // a lone carriage return would not break the line here
+    QMessageBox box(icon == MessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::Question,
+                    caption, shownText, QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    if (buttons == MessageBoxButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MessageBoxResult::Yes;
+    case QMessageBox::No:
+        return MessageBoxResult::No;
+    default:
+        return buttons == MessageBoxButtons::YesNo ? MessageBoxResult::No : MessageBoxResult::Ok;
+    }
+}
+
+bool DesktopPlatform::DirectoryExists(const QString& path) const
+{
+    return QFileInfo(path).isDir(); // follows links to their target
+}
+
+QString DesktopPlatform::ExecutableFolder() const
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/');
+}
+
+QString DesktopPlatform::FindExecutable(const QString& name) const
+{
+    return QStandardPaths::findExecutable(name);
+}
+
+bool DesktopPlatform::StartProgram(const QString& name, const QStringList& arguments,
+                                   const QByteArray& standardInput)
+{
+    const QString path = FindExecutable(name);
+    if (path.isEmpty()) {
+        return false;
+    }
+    return LaunchDetached(path, arguments, standardInput);
+}
+
+bool DesktopPlatform::OpenUrl(const QString& url, ShowCommand /*show*/)
+{
+    // The desktop picks the size of the window it opens; there is no way to ask for maximized.
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
+QString DesktopPlatform::ReadProfileString(const QString& path, const QString& section,
+                                           const QString& key, const QString& defaultValue) const
+{
+    return ReadProfileFile(path, section, key, defaultValue);
+}
+
+} // namespace tellwisp

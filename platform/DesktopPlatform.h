@@ -1,1 +1,35 @@
 #pragma once
+
+#include "platform/Platform.h"
+
+namespace tellwisp {
+
+// The real platform: Qt's application object, message boxes and desktop services, and the
+// operating system's process start (ProcessLauncher).
+class DesktopPlatform : public Platform
+{
+public:
+    void SetApplicationTitle(const QString& title) override;
+    void Terminate() override;
+    bool Terminated() const override { return terminated_; }
+    int Run(QWidget& mainWindow) override;
+
+    MessageBoxResult ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                    MessageBoxIcon icon, MessageBoxButtons buttons) override;
+
+    bool DirectoryExists(const QString& path) const override;
+    QString ExecutableFolder() const override;
+    QString FindExecutable(const QString& name) const override;
+
+    bool StartProgram(const QString& name, const QStringList& arguments,
+                      const QByteArray& standardInput) override;
+    bool OpenUrl(const QString& url, ShowCommand show) override;
+
+    QString ReadProfileString(const QString& path, const QString& section, const QString& key,
+                              const QString& defaultValue) const override;
+
+private:
+    bool terminated_ = false;
+};
+
+} // namespace tellwisp

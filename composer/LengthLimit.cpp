@@ -1,1 +1,0 @@
-#include "composer/LengthLimit.h"
