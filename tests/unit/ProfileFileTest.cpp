@@ -1,4 +1,233 @@
+#include "platform/ProfileFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
-class ProfileFileTest : public QObject { Q_OBJECT };
+
+using namespace tellwisp;
+
+namespace {
+
+// Not the program's "0", so that a value "0" read from the file differs from a fallback.
+const QString Fallback = QStringLiteral("(default)");
+
+// The file bytes as UTF-16 LE with its byte-order mark.
+QByteArray Utf16Le(const QString& text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QByteArray Keys(const QByteArray& lines)
+{
+    return "[Tellwisp Keys]\n" + lines;
+}
+
+// U+1F600, one character in two UTF-16 units.
+const QString Smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+
+} // namespace
+
+class ProfileFileTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void profileString_data();
+    void profileString();
+    void readProfileFile_data();
+    void readProfileFile();
+};
+
+void ProfileFileTest::profileString_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    const QString keys = QStringLiteral("Tellwisp Keys");
+    const QString appId = QStringLiteral("AppID");
+
+    // Names
+    QTest::addRow("plain value") << Keys("AppID=abc\nSecret=xyz\n") << keys << "Secret"
+                                 << "xyz";
+    QTest::addRow("section in other case")
+        << QByteArray("[tellwisp KEYS]\nAppID=abc\n") << keys << appId << "abc";
+    QTest::addRow("key in other case") << Keys("aPPid=abc\n") << keys << appId << "abc";
+    QTest::addRow("asked in other case") << Keys("AppID=abc\n") << "TELLWISP keys"
+                                         << "appid"
+                                         << "abc";
+    QTest::addRow("blanks and tabs around names")
+        << QByteArray(" \t[ \tTellwisp Keys\t ]\n \tAppID \t= abc\n") << keys << appId << "abc";
+    QTest::addRow("text after section bracket")
+        << QByteArray("[Tellwisp Keys] ; note ] [x]\nAppID=abc\n") << keys << appId << "abc";
+    QTest::addRow("section name ends at first bracket")
+        << QByteArray("[Tellwisp Keys]]\nAppID=abc\n") << keys << appId << "abc";
+    QTest::addRow("blank inside section name counts")
+        << QByteArray("[TellwispKeys]\nAppID=abc\n") << keys << appId << Fallback;
+    QTest::addRow("blank inside key name counts")
+        << Keys("App ID=abc\n") << keys << appId << Fallback;
+    QTest::addRow("key is whole name, not prefix")
+        << Keys("AppIDs=abc\nApp=def\n") << keys << appId << Fallback;
+    QTest::addRow("section is whole name, not prefix")
+        << QByteArray("[Tellwisp Keys 2]\nAppID=abc\n") << keys << appId << Fallback;
+    QTest::addRow("unclosed bracket is no header")
+        << QByteArray("[Tellwisp Keys\nAppID=abc\n") << keys << appId << Fallback;
+
+    // Values
+    QTest::addRow("zero with blanks") << Keys("AppID= 0 \n") << keys << appId << "0";
+    QTest::addRow("blanks, tabs and vertical tabs trimmed")
+        << Keys("AppID=\t\v abc  def \v\t\n") << keys << appId << "abc  def";
+    QTest::addRow("empty value is no default") << Keys("AppID=\n") << keys << appId << "";
+    QTest::addRow("blank value is empty") << Keys("AppID= \t \n") << keys << appId << "";
+    QTest::addRow("value with equals signs") << Keys("AppID = a=b==\n") << keys << appId << "a=b==";
+    QTest::addRow("no inline comment")
+        << Keys("AppID=abc ; note\n") << keys << appId << "abc ; note";
+
+    // Quotes
+    QTest::addRow("double quotes") << Keys("AppID=\"abc\"\n") << keys << appId << "abc";
+    QTest::addRow("single quotes") << Keys("AppID='abc'\n") << keys << appId << "abc";
+    QTest::addRow("quotes keep inner blanks")
+        << Keys("AppID= \" a b \" \n") << keys << appId << " a b ";
+    QTest::addRow("mismatched quotes stay") << Keys("AppID=\"abc'\n") << keys << appId << "\"abc'";
+    QTest::addRow("lone leading quote stays") << Keys("AppID=\"abc\n") << keys << appId << "\"abc";
+    QTest::addRow("lone trailing quote stays") << Keys("AppID=abc'\n") << keys << appId << "abc'";
+    QTest::addRow("lone quote alone stays") << Keys("AppID=\"\n") << keys << appId << "\"";
+    QTest::addRow("empty pair gives empty") << Keys("AppID=''\n") << keys << appId << "";
+    QTest::addRow("only one pair removed")
+        << Keys("AppID=\"\"abc\"\"\n") << keys << appId << "\"abc\"";
+    QTest::addRow("quotes inside value stay")
+        << Keys("AppID=a \"b\" c\n") << keys << appId << "a \"b\" c";
+    QTest::addRow("outer quotes of quoted words")
+        << Keys("AppID='a' and 'b'\n") << keys << appId << "a' and 'b";
+
+    // Comments and lines without a value
+    QTest::addRow("commented key skipped")
+        << Keys(";AppID=old\nAppID=new\n") << keys << appId << "new";
+    QTest::addRow("comment never found") << Keys(";AppID=old\n") << keys << ";AppID" << Fallback;
+    QTest::addRow("indented comment only") << Keys(" \t;AppID=old\n") << keys << appId << Fallback;
+    QTest::addRow("line without equals skipped")
+        << Keys("AppID\nAppID abc\nAppID=abc\n") << keys << appId << "abc";
+    QTest::addRow("line without equals only") << Keys("AppID abc\n") << keys << appId << Fallback;
+    QTest::addRow("key before any section")
+        << QByteArray("AppID=abc\n[Tellwisp Keys]\nS=x\n") << keys << appId << Fallback;
+    QTest::addRow("empty key name") << Keys("=abc\n") << keys << "" << Fallback;
+    QTest::addRow("empty key name, other asked") << Keys(" = abc\n") << keys << appId << Fallback;
+
+    // Duplicates and missing parts
+    QTest::addRow("first of duplicate keys")
+        << Keys("AppID=first\nappid=second\n") << keys << appId << "first";
+    QTest::addRow("later duplicate section ignored")
+        << QByteArray("[Tellwisp Keys]\nSecret=s\n[Other]\n[TELLWISP KEYS]\nAppID=abc\n") << keys
+        << appId << Fallback;
+    QTest::addRow("same key in other section") << QByteArray("[Other]\nAppID=other\n"
+                                                             "[Tellwisp Keys]\nAppID=mine\n"
+                                                             "[Next]\nAppID=next\n")
+                                               << keys << appId << "mine";
+    QTest::addRow("section ends at next header")
+        << QByteArray("[Tellwisp Keys]\n[Other]\nAppID=other\n") << keys << appId << Fallback;
+    QTest::addRow("empty file") << QByteArray() << keys << appId << Fallback;
+    QTest::addRow("missing section")
+        << QByteArray("[Other]\nAppID=abc\n") << keys << appId << Fallback;
+    QTest::addRow("missing key") << Keys("Secret=abc\n") << keys << appId << Fallback;
+
+    // Length
+    const QByteArray a2047(2047, 'a');
+    QTest::addRow("value of 2047 kept")
+        << Keys("AppID=" + a2047 + "\n") << keys << appId << QString(a2047);
+    QTest::addRow("value cut at 2047")
+        << Keys("AppID=" + a2047 + "bcd\n") << keys << appId << QString(a2047);
+    QTest::addRow("cut after quotes removed")
+        << Keys("AppID=\"" + a2047 + "\"\n") << keys << appId << QString(a2047);
+    QTest::addRow("pair across the cut")
+        << Utf16Le("[Tellwisp Keys]\nAppID=" + QString(2046, u'x') + Smiley + "y\n") << keys
+        << appId << QString(2046, u'x');
+    QTest::addRow("pair ending at the cut")
+        << Utf16Le("[Tellwisp Keys]\nAppID=" + QString(2045, u'x') + Smiley + "y\n") << keys
+        << appId << QString(2045, u'x') + Smiley;
+
+    // Encodings
+    const QString accented = QString::fromUtf8("Gr\xC3\xBC\xC3\x9F\x65 ") + Smiley;
+    QTest::addRow("UTF-16 LE with BOM")
+        << Utf16Le("[Tellwisp Keys]\r\nAppID=" + accented + "\r\n") << keys << appId << accented;
+    QTest::addRow("UTF-16 LE odd trailing byte")
+        << Utf16Le("[Tellwisp Keys]\r\nAppID=abc") + "d" << keys << appId << "abc";
+    QTest::addRow("UTF-16 LE BOM only") << QByteArray("\xFF\xFE") << keys << appId << Fallback;
+    QTest::addRow("UTF-16 LE BOM and one byte")
+        << QByteArray("\xFF\xFE[") << keys << appId << Fallback;
+    QTest::addRow("UTF-8 with BOM")
+        << "\xEF\xBB\xBF" + Keys("AppID=" + accented.toUtf8()) << keys << appId << accented;
+    QTest::addRow("UTF-8 without BOM")
+        << Keys("AppID=" + accented.toUtf8()) << keys << appId << accented;
+    QTest::addRow("invalid UTF-8")
+        << Keys("AppID=a\xFF b\n") << keys << appId << QString::fromUtf8("a\xEF\xBF\xBD b");
+
+    // Line ends
+    QTest::addRow("LF") << QByteArray("[Other]\nAppID=o\n[Tellwisp Keys]\nAppID=abc\nS=1\n") << keys
+                        << appId << "abc";
+    QTest::addRow("CR LF") << QByteArray(
+                                  "[Other]\r\nAppID=o\r\n[Tellwisp Keys]\r\nAppID=abc\r\nS=1\r\n")
+                           << keys << appId << "abc";
+    QTest::addRow("CR") << QByteArray("[Other]\rAppID=o\r[Tellwisp Keys]\rAppID=abc\rS=1\r") << keys
+                        << appId << "abc";
+    QTest::addRow("mixed line ends")
+        << QByteArray("[Tellwisp Keys]\r\n\r\n\rS=1\nAppID=abc\r") << keys << appId << "abc";
+    QTest::addRow("no trailing newline") << Keys("AppID=abc") << keys << appId << "abc";
+}
+
+void ProfileFileTest::profileString()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+
+    QCOMPARE(ProfileString(contents, section, key, Fallback), expected);
+}
+
+enum class AtPath
+{
+    Nothing,
+    Directory,
+    File
+};
+
+void ProfileFileTest::readProfileFile_data()
+{
+    QTest::addColumn<AtPath>("atPath");
+    QTest::addColumn<QString>("expected");
+
+    QTest::addRow("missing file") << AtPath::Nothing << Fallback;
+    QTest::addRow("directory at the path") << AtPath::Directory << Fallback;
+    QTest::addRow("real file") << AtPath::File << "abc";
+}
+
+void ProfileFileTest::readProfileFile()
+{
+    QFETCH(AtPath, atPath);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("TellwispSender.ini"));
+    if (atPath == AtPath::Directory)
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TellwispSender.ini")));
+    if (atPath == AtPath::File) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBF[Tellwisp Keys]\r\nAppID = \"abc\"\r\n");
+    }
+
+    QCOMPARE(
+        ReadProfileFile(path, QStringLiteral("Tellwisp Keys"), QStringLiteral("AppID"), Fallback),
+        expected);
+}
+
 QTEST_MAIN(ProfileFileTest)
 #include "ProfileFileTest.moc"
