@@ -1,4 +1,446 @@
+// The composer window driven with keyboard and mouse: counters, limits, options and their
+// exclusions, reset, and what a press of Send hands on.
+
+#include "composer/Main.h"
+#include "composer/NotificationMemo.h"
+#include "push/CurlDispatch.h"
+#include "support/ComposerFixture.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
-class ComposerTest : public QObject { Q_OBJECT };
+
+using namespace tellwisp;
+using namespace tellwisp::testing;
+
+namespace {
+
+const QString Emoji = QStringLiteral("\U0001F600"); // two code units
+
+// A shown window on a recording platform, with a few accessors for its controls.
+struct Composer
+{
+    RecordingPlatform platform;
+    std::unique_ptr<TFormMain> form;
+
+    Composer()
+    {
+        SetUpWorkingPlatform(platform);
+        form = std::make_unique<TFormMain>(platform);
+        platform.Run(*form);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    NotificationMemo* Memo() const { return Control<NotificationMemo>(*form, "MemoNotificationText"); }
+    QLabel* Label(const char* name) const { return Control<QLabel>(*form, name); }
+    QCheckBox* Option(const char* name) const { return Control<QCheckBox>(*form, name); }
+    QLineEdit* Field(const char* name) const { return Control<QLineEdit>(*form, name); }
+    QPushButton* Button(const char* name) const { return Control<QPushButton>(*form, name); }
+
+    void Click(QCheckBox* box) const { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8)); }
+    void Click(QPushButton* button) const { QTest::mouseClick(button, Qt::LeftButton); }
+
+    void Paste(QWidget* target, const QString& text) const
+    {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    }
+};
+
+// The option check boxes and their fields, in the order of the window.
+const char* const Options[][2] = {{"CBLongText", "EditLongText"},
+                                  {"CBOpenURL", "EditOpenURL"},
+                                  {"CBOwnIcon", "EditOwnIcon"},
+                                  {"CBCustomNotificationTitle", "EditCustomNotificationTitle"},
+                                  {"CBPictureInNotification", "EditPictureInNotification"}};
+
+void VerifyStartingState(const Composer& c)
+{
+    QVERIFY(c.Memo()->Text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), c.Memo());
+    for (const auto& option : Options) {
+        QVERIFY2(!c.Option(option[0])->isChecked(), option[0]);
+        QVERIFY2(c.Option(option[0])->isEnabled(), option[0]);
+        QVERIFY2(c.Field(option[1])->isHidden(), option[1]);
+        QVERIFY2(c.Field(option[1])->text().isEmpty(), option[1]);
+    }
+    QCOMPARE(c.Label("Label2")->text(), QStringLiteral("107"));
+    QCOMPARE(c.Label("Label4")->text(), QStringLiteral("555"));
+    QVERIFY(c.Label("Label4")->isHidden());
+    QVERIFY(c.Label("Label5")->isHidden());
+    QVERIFY(!c.Button("BtnSendPush")->isEnabled());
+    QVERIFY(c.Button("BtnResetFields")->isEnabled());
+    QVERIFY(c.Button("Button1")->isEnabled());
+}
+
+} // namespace
+
+class ComposerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typingEnablesSendAndCounts();
+    void memoLimit_data();
+    void memoLimit();
+    void memoLimitHoldsForInputMethodsAndUndo();
+    void memoReadsLineBreaksAsCrLf();
+    void tabMovesFocusInTabOrder();
+    void fieldLimits_data();
+    void fieldLimits();
+    void plainOptionRule_data();
+    void plainOptionRule();
+    void longTextAndPictureExcludeEachOther();
+    void longTextCounter();
+    void resetBringsBackStartingState();
+    void keyboardPressesButtonsAndTogglesOptions();
+    void sendCompletesUrlsAndStartsCurl();
+    void sendTwiceStartsTwoIdenticalRequests();
+};
+
+void ComposerTest::typingEnablesSendAndCounts()
+{
+    Composer c;
+    QTest::keyClicks(c.Memo(), QStringLiteral("a"));
+    QVERIFY(c.Button("BtnSendPush")->isEnabled());
+    QCOMPARE(c.Label("Label2")->text(), QStringLiteral("106"));
+
+    QTest::keyClick(c.Memo(), Qt::Key_Backspace);
+    QVERIFY(!c.Button("BtnSendPush")->isEnabled());
+    QCOMPARE(c.Label("Label2")->text(), QStringLiteral("107"));
+
+    Type(c.Memo(), Emoji);
+    QCOMPARE(c.Label("Label2")->text(), QStringLiteral("105"));
+}
+
+void ComposerTest::memoLimit_data()
+{
+    QTest::addColumn<QString>("before"); // typed first
+    QTest::addColumn<QString>("typed");  // then typed key by key
+    QTest::addColumn<QString>("pasted"); // then pasted
+    QTest::addColumn<QString>("expected");
+
+    const QString a106(106, u'a');
+    const QString a105(105, u'a');
+    QTest::addRow("typing 120 keeps 107") << QString() << QString(120, u'x') << QString()
+                                          << QString(107, u'x');
+    QTest::addRow("line break needs two units") << a106 << QStringLiteral("\n") << QString()
+                                                << a106;
+    QTest::addRow("line break fits in two") << a105 << QStringLiteral("\n") << QString()
+                                            << a105 + QStringLiteral("\r\n");
+    QTest::addRow("emoji does not fit in one") << a106 << Emoji << QString() << a106;
+    QTest::addRow("emoji fits in two") << a105 << Emoji << QString() << a105 + Emoji;
+    QTest::addRow("paste cut at the limit") << a105 << QString() << QStringLiteral("xyz")
+                                            << a105 + QStringLiteral("xy");
+    QTest::addRow("paste cut before a pair") << a105 << QString() << QStringLiteral("x") + Emoji
+                                             << a105 + QStringLiteral("x");
+    QTest::addRow("pasted CR LF counts two") << a105 << QString() << QStringLiteral("\r\nb")
+                                             << a105 + QStringLiteral("\r\n");
+    QTest::addRow("pasted lone CR is a line break")
+        << QString() << QString() << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
+    QTest::addRow("paste into a full memo") << QString(107, u'a') << QString()
+                                            << QStringLiteral("b") << QString(107, u'a');
+}
+
+void ComposerTest::memoLimit()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+
+    Composer c;
+    QTest::keyClicks(c.Memo(), before);
+    if (typed == QStringLiteral("\n")) {
+        QTest::keyClick(c.Memo(), Qt::Key_Return);
+    } else {
+        Type(c.Memo(), typed);
+    }
+    if (!pasted.isEmpty()) {
+        c.Paste(c.Memo(), pasted);
+    }
+    QCOMPARE(c.Memo()->Text(), expected);
+    QCOMPARE(c.Label("Label2")->text(), QString::number(107 - expected.size()));
+}
+
+void ComposerTest::memoLimitHoldsForInputMethodsAndUndo()
+{
+    Composer c;
+    QTest::keyClicks(c.Memo(), QString(100, u'a'));
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("0123456789"));
+    QApplication::sendEvent(c.Memo(), &commit);
+    QCOMPARE(c.Memo()->Text(), QString(100, u'a') + QStringLiteral("0123456"));
+
+    // Replacing a selection frees its room first.
+    QTest::keyClick(c.Memo(), Qt::Key_A, Qt::ControlModifier);
+    c.Paste(c.Memo(), QString(200, u'b'));
+    QCOMPARE(c.Memo()->Text(), QString(107, u'b'));
+
+    // Every state the text went through kept the limit, so undo and redo do too.
+    for (int i = 0; i < 5; ++i) {
+        c.Memo()->undo();
+        QVERIFY(c.Memo()->TextLength() <= 107);
+    }
+    for (int i = 0; i < 5; ++i) {
+        c.Memo()->redo();
+        QVERIFY(c.Memo()->TextLength() <= 107);
+    }
+    QCOMPARE(c.Memo()->Text(), QString(107, u'b'));
+}
+
+void ComposerTest::memoReadsLineBreaksAsCrLf()
+{
+    Composer c;
+    QTest::keyClicks(c.Memo(), QStringLiteral("a"));
+    QTest::keyClick(c.Memo(), Qt::Key_Return);
+    QTest::keyClicks(c.Memo(), QStringLiteral("b"));
+    QTest::keyClick(c.Memo(), Qt::Key_Return, Qt::ShiftModifier);
+    Type(c.Memo(), QStringLiteral("c\u00A0d")); // a no-break space stays one
+
+    QCOMPARE(c.Memo()->Text(), QStringLiteral("a\r\nb\r\nc\u00A0d"));
+    QCOMPARE(c.Label("Label2")->text(), QString::number(107 - 9));
+}
+
+void ComposerTest::tabMovesFocusInTabOrder()
+{
+    Composer c;
+    for (const auto& option : Options) {
+        c.Option(option[0])->setChecked(option[0] != QByteArray("CBPictureInNotification"));
+    }
+    QTest::keyClicks(c.Memo(), QStringLiteral("hi"));
+    c.Memo()->setFocus();
+
+    const QList<QWidget*> expected = {
+        c.Option("CBLongText"),       c.Field("EditLongText"),
+        c.Option("CBOpenURL"),        c.Field("EditOpenURL"),
+        c.Option("CBOwnIcon"),        c.Field("EditOwnIcon"),
+        c.Option("CBCustomNotificationTitle"), c.Field("EditCustomNotificationTitle"),
+        c.Button("BtnResetFields"),   c.Button("BtnSendPush"),
+        c.Button("Button1"),          c.Memo()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), c.Button("Button1"));
+    QCOMPARE(c.Memo()->Text(), QStringLiteral("hi")); // no tab character went in
+}
+
+void ComposerTest::fieldLimits_data()
+{
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<int>("limit");
+
+    QTest::addRow("custom title") << QByteArray("CBCustomNotificationTitle")
+                                  << QByteArray("EditCustomNotificationTitle") << 60;
+    QTest::addRow("long text") << QByteArray("CBLongText") << QByteArray("EditLongText") << 555;
+}
+
+void ComposerTest::fieldLimits()
+{
+    QFETCH(QByteArray, option);
+    QFETCH(QByteArray, field);
+    QFETCH(int, limit);
+
+    Composer c;
+    c.Click(c.Option(option));
+    QLineEdit* edit = c.Field(field);
+
+    c.Paste(edit, QString(limit + 10, u'a'));
+    QCOMPARE(edit->text(), QString(limit, u'a'));
+
+    // A pair that does not fit whole goes neither typed nor pasted.
+    edit->clear();
+    QTest::keyClicks(edit, QString(limit - 1, u'a'));
+    Type(edit, Emoji);
+    QCOMPARE(edit->text(), QString(limit - 1, u'a'));
+    c.Paste(edit, Emoji + QStringLiteral("b"));
+    QCOMPARE(edit->text(), QString(limit - 1, u'a'));
+
+    edit->clear();
+    QTest::keyClicks(edit, QString(limit - 3, u'a'));
+    c.Paste(edit, QStringLiteral("b") + Emoji + Emoji);
+    QCOMPARE(edit->text(), QString(limit - 3, u'a') + QStringLiteral("b") + Emoji);
+}
+
+void ComposerTest::plainOptionRule_data()
+{
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addRow("open URL") << QByteArray("CBOpenURL") << QByteArray("EditOpenURL");
+    QTest::addRow("own icon") << QByteArray("CBOwnIcon") << QByteArray("EditOwnIcon");
+    QTest::addRow("custom title") << QByteArray("CBCustomNotificationTitle")
+                                  << QByteArray("EditCustomNotificationTitle");
+}
+
+void ComposerTest::plainOptionRule()
+{
+    QFETCH(QByteArray, option);
+    QFETCH(QByteArray, field);
+
+    Composer c;
+    c.Click(c.Option(option));
+    QVERIFY(c.Option(option)->isChecked());
+    QVERIFY(c.Field(field)->isVisible());
+    QCOMPARE(QApplication::focusWidget(), c.Field(field));
+
+    QTest::keyClicks(c.Field(field), QStringLiteral("something"));
+    c.Click(c.Option(option));
+    QVERIFY(c.Field(field)->isHidden());
+    QVERIFY(c.Field(field)->text().isEmpty());
+
+    c.Click(c.Option(option));
+    QVERIFY(c.Field(field)->isVisible());
+    QVERIFY(c.Field(field)->text().isEmpty());
+    // Nothing else moved.
+    QVERIFY(c.Option("CBLongText")->isEnabled());
+    QVERIFY(c.Option("CBPictureInNotification")->isEnabled());
+}
+
+void ComposerTest::longTextAndPictureExcludeEachOther()
+{
+    Composer c;
+    QCheckBox* longText = c.Option("CBLongText");
+    QCheckBox* picture = c.Option("CBPictureInNotification");
+
+    c.Click(picture);
+    QTest::keyClicks(c.Field("EditPictureInNotification"), QStringLiteral("pic.png"));
+    QVERIFY(!longText->isChecked());
+    QVERIFY(!longText->isEnabled());
+    QVERIFY(c.Field("EditLongText")->isHidden());
+
+    c.Click(picture);
+    QVERIFY(longText->isEnabled());
+    QVERIFY(!longText->isChecked());
+    QVERIFY(c.Field("EditPictureInNotification")->text().isEmpty());
+
+    c.Click(longText);
+    QTest::keyClicks(c.Field("EditLongText"), QStringLiteral("long"));
+    QVERIFY(!picture->isChecked());
+    QVERIFY(!picture->isEnabled());
+    QVERIFY(c.Field("EditPictureInNotification")->isHidden());
+    QVERIFY(c.Label("Label4")->isVisible());
+    QVERIFY(c.Label("Label5")->isVisible());
+    QCOMPARE(c.Label("Label4")->text(), QStringLiteral("551"));
+
+    c.Click(longText);
+    QVERIFY(picture->isEnabled());
+    QVERIFY(c.Field("EditLongText")->text().isEmpty());
+    QVERIFY(c.Label("Label4")->isHidden());
+    QVERIFY(c.Label("Label5")->isHidden());
+    QCOMPARE(c.Label("Label4")->text(), QStringLiteral("555"));
+}
+
+void ComposerTest::longTextCounter()
+{
+    Composer c;
+    c.Click(c.Option("CBLongText"));
+    Type(c.Field("EditLongText"), QStringLiteral("ab") + Emoji);
+    QCOMPARE(c.Label("Label4")->text(), QStringLiteral("551"));
+
+    // Unchecking and checking again starts from an empty field.
+    c.Click(c.Option("CBLongText"));
+    c.Click(c.Option("CBLongText"));
+    QCOMPARE(c.Label("Label4")->text(), QStringLiteral("555"));
+    QVERIFY(c.Field("EditLongText")->text().isEmpty());
+}
+
+void ComposerTest::resetBringsBackStartingState()
+{
+    Composer c;
+    QTest::keyClicks(c.Memo(), QStringLiteral("message"));
+    for (const char* option : {"CBLongText", "CBOpenURL", "CBOwnIcon", "CBCustomNotificationTitle"}) {
+        c.Click(c.Option(option));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("text"));
+    }
+    const QString appId = c.Label("Label9")->text();
+    const QString mask = c.Label("Label10")->text();
+
+    c.Click(c.Button("BtnResetFields"));
+
+    VerifyStartingState(c);
+    QCOMPARE(c.Label("Label9")->text(), appId);
+    QCOMPARE(c.Label("Label10")->text(), mask);
+
+    // And the same from the picture side.
+    c.Click(c.Option("CBPictureInNotification"));
+    c.Click(c.Button("BtnResetFields"));
+    VerifyStartingState(c);
+}
+
+void ComposerTest::keyboardPressesButtonsAndTogglesOptions()
+{
+    Composer c;
+    c.Option("CBOwnIcon")->setFocus();
+    QTest::keyClick(c.Option("CBOwnIcon"), Qt::Key_Space);
+    QVERIFY(c.Option("CBOwnIcon")->isChecked());
+    QVERIFY(c.Field("EditOwnIcon")->isVisible());
+
+    QTest::keyClicks(c.Memo(), QStringLiteral("x"));
+    c.Button("BtnResetFields")->setFocus();
+    QTest::keyClick(c.Button("BtnResetFields"), Qt::Key_Return);
+    QTRY_VERIFY(c.Memo()->Text().isEmpty());
+    QVERIFY(!c.Option("CBOwnIcon")->isChecked());
+
+    QTest::keyClicks(c.Memo(), QStringLiteral("x"));
+    c.Button("BtnSendPush")->setFocus();
+    QTest::keyClick(c.Button("BtnSendPush"), Qt::Key_Space);
+    QCOMPARE(c.platform.startedPrograms.size(), 1);
+}
+
+void ComposerTest::sendCompletesUrlsAndStartsCurl()
+{
+    Composer c;
+    QTest::keyClicks(c.Memo(), QStringLiteral("Hi"));
+    c.Click(c.Option("CBOpenURL"));
+    QTest::keyClicks(c.Field("EditOpenURL"), QStringLiteral("example.com"));
+    c.Click(c.Option("CBPictureInNotification")); // checked, left empty
+    c.Click(c.Option("CBOwnIcon"));
+    QTest::keyClicks(c.Field("EditOwnIcon"), QStringLiteral("http://icons.example/i.png"));
+
+    c.Click(c.Button("BtnSendPush"));
+
+    QCOMPARE(c.Field("EditOpenURL")->text(), QStringLiteral("http://example.com"));
+    QCOMPARE(c.Field("EditPictureInNotification")->text(), QStringLiteral("http://"));
+    QCOMPARE(c.Field("EditOwnIcon")->text(), QStringLiteral("http://icons.example/i.png"));
+    QCOMPARE(c.platform.startedPrograms.size(), 1);
+    const RecordedStart& curl = c.platform.startedPrograms.at(0);
+    QCOMPARE(curl.name, QStringLiteral("curl"));
+    QCOMPARE(curl.arguments, CurlArguments());
+    QCOMPARE(curl.standardInput, CurlConfig(c.form->BuildPushRequest()));
+    const QByteArray body = "{\"platform\":1, \"msg\":\"Hi\", \"payload\":{"
+                            "\"largeIcon\":\"http://icons.example/i.png\", "
+                            "\"customNotificationTitle\":\"\", \"BigPictureStyle\":\"true\", "
+                            "\"imgUrl\":\"http://\", \"BigTextStyle\":\"true\", \"bigText\":\"\", "
+                            "\"openURL\":\"http://example.com\"}}";
+    QCOMPARE(c.form->BuildPushRequest().body.toUtf8(), body);
+    // The window is left as it was, ready for the next send.
+    QVERIFY(c.Button("BtnSendPush")->isEnabled());
+    QCOMPARE(c.Memo()->Text(), QStringLiteral("Hi"));
+}
+
+void ComposerTest::sendTwiceStartsTwoIdenticalRequests()
+{
+    Composer c;
+    QTest::keyClicks(c.Memo(), QStringLiteral("Twice"));
+    c.Click(c.Option("CBOpenURL"));
+    QTest::keyClicks(c.Field("EditOpenURL"), QStringLiteral("example.com"));
+
+    c.Click(c.Button("BtnSendPush"));
+    c.Click(c.Button("BtnSendPush"));
+
+    QCOMPARE(c.platform.startedPrograms.size(), 2);
+    QCOMPARE(c.platform.startedPrograms.at(0).standardInput,
+             c.platform.startedPrograms.at(1).standardInput);
+    QCOMPARE(c.Field("EditOpenURL")->text(), QStringLiteral("http://example.com"));
+}
+
 QTEST_MAIN(ComposerTest)
 #include "ComposerTest.moc"

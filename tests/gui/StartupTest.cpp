@@ -1,4 +1,202 @@
+// The start-up sequence: which boxes appear, in which order, what is started, and whether the
+// window ever opens.
+
+#include "app/TextEditor.h"
+#include "composer/Main.h"
+#include "support/ComposerFixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
-class StartupTest : public QObject { Q_OBJECT };
+
+using namespace tellwisp;
+using namespace tellwisp::testing;
+
+namespace {
+const QString CurlMissingText =
+    QStringLiteral("cURL is not installed properly.\rReinstall this application and try it again.");
+const QString NotSetText = QStringLiteral("AppID and Secret values has default values.\r"
+                                          "Do you want to edit INI file to enter correct values?");
+const QString Mask(8, QChar(0x2022));
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void curlMissingShowsOnlyTheErrorBoxAndEnds();
+    void credentialsNotSetAsksAndEnds_data();
+    void credentialsNotSetAsksAndEnds();
+    void yesOpensTheFirstEditorFound_data();
+    void yesOpensTheFirstEditorFound();
+    void credentialValues_data();
+    void credentialValues();
+    void startsReadyToType();
+};
+
+void StartupTest::curlMissingShowsOnlyTheErrorBoxAndEnds()
+{
+    RecordingPlatform platform; // no curl, and no credentials file either
+    TFormMain form(platform);
+    platform.Run(form);
+
+    QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "Terminate", "Run"}));
+    const RecordedMessageBox& box = platform.messageBoxes.at(0);
+    QCOMPARE(box.text, CurlMissingText);
+    QCOMPARE(box.caption, QStringLiteral("cURL not installed"));
+    QCOMPARE(box.icon, MessageBoxIcon::Error);
+    QCOMPARE(box.buttons, MessageBoxButtons::Ok);
+    QCOMPARE(box.owner, &form);
+    QVERIFY(!platform.mainWindowShown);
+    QVERIFY(!form.isVisible());
+    // The credentials were never read.
+    QVERIFY(Control<QLabel>(form, "Label9")->text().isEmpty());
+}
+
+void StartupTest::credentialsNotSetAsksAndEnds_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<MessageBoxResult>("answer");
+
+    QTest::addRow("no file, answered No") << QByteArray() << false << MessageBoxResult::No;
+    QTest::addRow("both values 0, answered No")
+        << QByteArray("[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n") << true << MessageBoxResult::No;
+    QTest::addRow("values 0 with blanks around")
+        << QByteArray("[Tellwisp Keys]\nAppID = 0 \nSecret=\t0\n") << true << MessageBoxResult::No;
+    QTest::addRow("keys missing from the section")
+        << QByteArray("[Tellwisp Keys]\nOther=1\n") << true << MessageBoxResult::No;
+    QTest::addRow("values in another section")
+        << QByteArray("[Keys]\nAppID=1\nSecret=2\n") << true << MessageBoxResult::No;
+    QTest::addRow("no file, answered Yes") << QByteArray() << false << MessageBoxResult::Yes;
+}
+
+void StartupTest::credentialsNotSetAsksAndEnds()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, fileExists);
+    QFETCH(MessageBoxResult, answer);
+
+    RecordingPlatform platform;
+    platform.executablesOnPath.insert(QStringLiteral("curl"));
+    platform.executablesOnPath.insert(QStringLiteral("gedit"));
+    if (fileExists) {
+        platform.files.insert(CredentialsPath, file);
+    }
+    platform.answers = {answer};
+    TFormMain form(platform);
+    platform.Run(form);
+
+    QCOMPARE(platform.messageBoxes.size(), 1);
+    const RecordedMessageBox& box = platform.messageBoxes.at(0);
+    QCOMPARE(box.text, NotSetText);
+    QCOMPARE(box.caption, QStringLiteral("Values not set"));
+    QCOMPARE(box.icon, MessageBoxIcon::Question);
+    QCOMPARE(box.buttons, MessageBoxButtons::YesNo);
+    if (answer == MessageBoxResult::Yes) {
+        QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "StartProgram", "Terminate", "Run"}));
+        QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
+    } else {
+        QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "Terminate", "Run"}));
+    }
+    QVERIFY(!platform.mainWindowShown);
+    // The values were read before the question: the window holds them.
+    QCOMPARE(Control<QLabel>(form, "Label9")->text(), QStringLiteral("0"));
+}
+
+void StartupTest::yesOpensTheFirstEditorFound_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("expectedProgram");
+
+    QTest::addRow("gedit alone") << QStringList{"gedit"} << "gedit";
+    QTest::addRow("the earlier of two in our order") << QStringList{"leafpad", "kate"} << "kate";
+    QTest::addRow("last of the list") << QStringList{"leafpad"} << "leafpad";
+    QTest::addRow("none: the desktop's default") << QStringList{} << QString();
+}
+
+void StartupTest::yesOpensTheFirstEditorFound()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, expectedProgram);
+
+    RecordingPlatform platform;
+    platform.executablesOnPath.insert(QStringLiteral("curl"));
+    for (const QString& editor : installed) {
+        platform.executablesOnPath.insert(editor);
+    }
+    platform.answers = {MessageBoxResult::Yes};
+    TFormMain form(platform);
+
+    if (expectedProgram.isEmpty()) {
+        QVERIFY(platform.startedPrograms.isEmpty());
+        QCOMPARE(platform.openedUrls.size(), 1);
+        QCOMPARE(QUrl(platform.openedUrls.at(0).url).toLocalFile(), CredentialsPath);
+    } else {
+        QCOMPARE(platform.startedPrograms.size(), 1);
+        QCOMPARE(platform.startedPrograms.at(0).name, expectedProgram);
+        QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
+        QVERIFY(platform.startedPrograms.at(0).standardInput.isEmpty());
+    }
+    QVERIFY(platform.Terminated());
+}
+
+void StartupTest::credentialValues_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<QString>("secretLabel");
+
+    QTest::addRow("both set") << QByteArray("[Tellwisp Keys]\nAppID=abc\nSecret=xyz\n") << "abc"
+                              << Mask;
+    QTest::addRow("App ID 0 with another secret")
+        << QByteArray("[Tellwisp Keys]\nAppID=0\nSecret=xyz\n") << "0" << Mask;
+    QTest::addRow("secret 0 with another App ID")
+        << QByteArray("[Tellwisp Keys]\nAppID=abc\nSecret=0\n") << "abc" << Mask;
+    QTest::addRow("App ID 00 is not the default")
+        << QByteArray("[Tellwisp Keys]\nAppID=00\nSecret=0\n") << "00" << Mask;
+    QTest::addRow("other letter cases") << QByteArray("[TELLWISP keys]\nappid=abc\nSECRET=xyz\n")
+                                        << "abc" << Mask;
+    QTest::addRow("empty secret shows no mask")
+        << QByteArray("[Tellwisp Keys]\nAppID=abc\nSecret=\n") << "abc" << QString();
+}
+
+void StartupTest::credentialValues()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, appId);
+    QFETCH(QString, secretLabel);
+
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform, file);
+    TFormMain form(platform);
+    platform.Run(form);
+
+    QVERIFY(platform.messageBoxes.isEmpty());
+    QVERIFY(platform.mainWindowShown);
+    QCOMPARE(Control<QLabel>(form, "Label9")->text(), appId);
+    QCOMPARE(Control<QLabel>(form, "Label10")->text(), secretLabel);
+}
+
+void StartupTest::startsReadyToType()
+{
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tellwisp Sender 1.2"));
+    QCOMPARE(QApplication::focusWidget(), Control<QPlainTextEdit>(form, "MemoNotificationText"));
+    QVERIFY(!Control<QPushButton>(form, "BtnSendPush")->isEnabled());
+    QCOMPARE(Control<QLabel>(form, "Label2")->text(), QStringLiteral("107"));
+    QCOMPARE(Control<QLabel>(form, "Label4")->text(), QStringLiteral("555"));
+    QVERIFY(Control<QLabel>(form, "Label4")->isHidden());
+    QVERIFY(Control<QLabel>(form, "Label5")->isHidden());
+    QCOMPARE(form.size(), QSize(584, 354));
+}
+
 QTEST_MAIN(StartupTest)
 #include "StartupTest.moc"
