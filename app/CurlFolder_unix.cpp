@@ -1,5 +1,4 @@
 #include "app/CurlFolder.h"
-
 #include "platform/Platform.h"
 
 #include <QFileInfo>

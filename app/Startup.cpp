@@ -8,8 +8,8 @@ namespace tellwisp {
 
 namespace {
 // Line breaks are single carriage returns, as the boxes have always written them.
-const QString CurlMissingText = QStringLiteral(
-    "cURL is not installed properly.\rReinstall this application and try it again.");
+const QString CurlMissingText =
+    QStringLiteral("cURL is not installed properly.\rReinstall this application and try it again.");
 const QString CurlMissingCaption = QStringLiteral("cURL not installed");
 const QString CredentialsNotSetText =
     QStringLiteral("AppID and Secret values has default values.\r"

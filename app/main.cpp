@@ -1,9 +1,10 @@
 // The program's entry: prepare the application, create the window (which runs the start-up
 // checks) and run until the window closes.
 
+#include "composer/Main.h"
+
 #include "app/ProgramIcon.h"
 #include "app/ProgramInfo.h"
-#include "composer/Main.h"
 #include "platform/DesktopPlatform.h"
 
 #include <QApplication>

@@ -154,8 +154,8 @@ void TFormMain::BtnResetFieldsClick()
     MemoNotificationText->clear();
     Label2->setText(QString::number(MessageMaxLength));
     Label4->setText(QString::number(LongTextMaxLength));
-    for (QCheckBox* option : {CBOwnIcon, CBCustomNotificationTitle, CBPictureInNotification,
-                              CBLongText, CBOpenURL}) {
+    for (QCheckBox* option :
+         {CBOwnIcon, CBCustomNotificationTitle, CBPictureInNotification, CBLongText, CBOpenURL}) {
         option->setChecked(false);
     }
     MemoNotificationText->setFocus();

@@ -187,8 +187,8 @@ void TFormMain::CreateControls()
     Label8 = CreateLabel(this, "Label8", QStringLiteral("Tellwisp Secret:"));
     Place(Label8, 16, 297, 82, 13);
     // The values stand just right of the longer caption.
-    const int valueLeft = qMax(103, qMax(Label7->geometry().right(), Label8->geometry().right()) +
-                                        Gap);
+    const int valueLeft =
+        qMax(103, qMax(Label7->geometry().right(), Label8->geometry().right()) + Gap);
     Label9 = CreateLabel(this, "Label9", QString(), true);
     Label9->setAccessibleName(QStringLiteral("App ID"));
     Label9->move(valueLeft, 278);

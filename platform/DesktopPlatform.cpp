@@ -78,13 +78,13 @@ QString DesktopPlatform::FindExecutable(const QString& name) const
 }
 
 bool DesktopPlatform::StartProgram(const QString& name, const QStringList& arguments,
-                                   const QByteArray& standardInput)
+                                   const ProgramInput& input)
 {
     const QString path = FindExecutable(name);
     if (path.isEmpty()) {
         return false;
     }
-    return LaunchDetached(path, arguments, standardInput);
+    return LaunchDetached(path, arguments, input);
 }
 
 bool DesktopPlatform::OpenUrl(const QString& url, ShowCommand /*show*/)

@@ -22,7 +22,7 @@ public:
     QString FindExecutable(const QString& name) const override;
 
     bool StartProgram(const QString& name, const QStringList& arguments,
-                      const QByteArray& standardInput) override;
+                      const ProgramInput& input) override;
     bool OpenUrl(const QString& url, ShowCommand show) override;
 
     QString ReadProfileString(const QString& path, const QString& section, const QString& key,

@@ -41,6 +41,15 @@ enum class ShowCommand
     Maximized,
 };
 
+// What a started program reads. `standardInput` is its standard input, which reaches end of
+// file after the data. `extraInput`, where the system allows it, is a second stream that the
+// program can open as the file /dev/fd/3 (Unix); elsewhere it must stay empty.
+struct ProgramInput
+{
+    QByteArray standardInput;
+    QByteArray extraInput;
+};
+
 class Platform
 {
 public:
@@ -67,11 +76,10 @@ public:
     virtual QString FindExecutable(const QString& name) const = 0;
 
     // Starts the program `name`, found on the search path, with exactly these arguments: no
-    // shell in between, no console window, output discarded, never waited for. standardInput
-    // is fed to the program's standard input (empty: the program reads end of file).
-    // Returns whether the start was requested; callers of the program ignore it.
+    // shell in between, no console window, output discarded, never waited for, however large
+    // its input. Returns whether the start was requested; the program ignores it.
     virtual bool StartProgram(const QString& name, const QStringList& arguments,
-                              const QByteArray& standardInput = {}) = 0;
+                              const ProgramInput& input = {}) = 0;
 
     // Hands a URL to the desktop (mail program, web browser). Returns whether it was accepted.
     virtual bool OpenUrl(const QString& url, ShowCommand show) = 0;

@@ -4,6 +4,8 @@
 // waited for, and no process left behind for us to reap. The per-OS implementations are in
 // ProcessLauncher_unix.cpp and ProcessLauncher_win.cpp.
 
+#include "platform/Platform.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,11 +13,13 @@
 namespace tellwisp {
 
 // Starts the executable at `executablePath` with exactly `arguments` (each reaches the program
-// as one argument, whatever it holds). `standardInput` is written to the program's standard
-// input, which then reaches end of file; the caller never blocks on that, however large it is.
+// as one argument, whatever it holds). `input.standardInput` is written to the program's
+// standard input, which then reaches end of file, and a non-empty `input.extraInput` likewise to
+// its descriptor 3 (the file /dev/fd/3) on Unix; the caller never blocks on that, however large
+// the data is.
 // The program's standard output and error go to the null device. No file descriptor or handle
 // of ours is inherited. Returns false when the program could not be asked to start.
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
-                    const QByteArray& standardInput);
+                    const ProgramInput& input);
 
 } // namespace tellwisp

@@ -48,10 +48,10 @@ QString RecordingPlatform::FindExecutable(const QString& name) const
 }
 
 bool RecordingPlatform::StartProgram(const QString& name, const QStringList& arguments,
-                                     const QByteArray& standardInput)
+                                     const ProgramInput& input)
 {
     calls << QStringLiteral("StartProgram");
-    startedPrograms.append({name, arguments, standardInput});
+    startedPrograms.append({name, arguments, input});
     return executablesOnPath.contains(name);
 }
 
@@ -63,8 +63,7 @@ bool RecordingPlatform::OpenUrl(const QString& url, ShowCommand show)
 }
 
 QString RecordingPlatform::ReadProfileString(const QString& path, const QString& section,
-                                             const QString& key,
-                                             const QString& defaultValue) const
+                                             const QString& key, const QString& defaultValue) const
 {
     const auto file = files.constFind(path);
     if (file == files.constEnd()) {

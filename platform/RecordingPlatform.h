@@ -24,7 +24,7 @@ struct RecordedStart
 {
     QString name;
     QStringList arguments;
-    QByteArray standardInput;
+    ProgramInput input;
 };
 
 struct RecordedUrl
@@ -38,10 +38,10 @@ class RecordingPlatform : public Platform
 public:
     // What the test sets up.
     QString executableFolder = QStringLiteral("/opt/tellwisp/");
-    QSet<QString> executablesOnPath;       // found as "/usr/bin/" + name
-    QSet<QString> directories;             // folders that exist
-    QHash<QString, QByteArray> files;      // path -> contents of the files that exist
-    QList<MessageBoxResult> answers;       // answers to message boxes, in order
+    QSet<QString> executablesOnPath;  // found as "/usr/bin/" + name
+    QSet<QString> directories;        // folders that exist
+    QHash<QString, QByteArray> files; // path -> contents of the files that exist
+    QList<MessageBoxResult> answers;  // answers to message boxes, in order
     MessageBoxResult defaultAnswer = MessageBoxResult::Ok;
 
     // What the program asked for, in order: one entry a call, such as "ShowMessageBox",
@@ -66,7 +66,7 @@ public:
     QString FindExecutable(const QString& name) const override;
 
     bool StartProgram(const QString& name, const QStringList& arguments,
-                      const QByteArray& standardInput) override;
+                      const ProgramInput& input) override;
     bool OpenUrl(const QString& url, ShowCommand show) override;
 
     QString ReadProfileString(const QString& path, const QString& section, const QString& key,

@@ -56,25 +56,25 @@ bool IsCurlSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
 }
 
-// curl leaves out a custom header whose value is empty or blank ("name:"), taking it as a wish
-// to drop one of its own headers; "name;" is its way to send the header with an empty value.
-QString CurlHeader(const QString& header)
-{
-    const qsizetype colon = header.indexOf(u':');
-    if (colon <= 0) {
-        return header;
-    }
-    for (qsizetype i = colon + 1; i < header.size(); ++i) {
-        if (!IsCurlSpace(header[i])) {
-            return header;
-        }
-    }
-    return header.left(colon) + u';';
-}
-
 } // namespace
 
-QStringList CurlArguments()
+QString CurlHeader(const QString& header)
+{
+    QString line = header;
+    line.remove(QChar(0));
+    const qsizetype colon = line.indexOf(u':');
+    if (colon <= 0) {
+        return line;
+    }
+    for (qsizetype i = colon + 1; i < line.size(); ++i) {
+        if (!IsCurlSpace(line[i])) {
+            return line;
+        }
+    }
+    return line.left(colon) + u';';
+}
+
+QStringList CurlConfigArguments()
 {
     return {QStringLiteral("--config"), QStringLiteral("-")};
 }
@@ -94,7 +94,8 @@ QByteArray CurlConfig(const PushRequest& request)
 
 void SendPushRequest(const PushRequest& request, Platform& platform)
 {
-    platform.StartProgram(QLatin1String(CurlProgram), CurlArguments(), CurlConfig(request));
+    const CurlCommand command = CurlCommandFor(request);
+    platform.StartProgram(QLatin1String(CurlProgram), command.arguments, command.input);
 }
 
 } // namespace tellwisp

@@ -35,7 +35,10 @@ struct Composer
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
-    NotificationMemo* Memo() const { return Control<NotificationMemo>(*form, "MemoNotificationText"); }
+    NotificationMemo* Memo() const
+    {
+        return Control<NotificationMemo>(*form, "MemoNotificationText");
+    }
     QLabel* Label(const char* name) const { return Control<QLabel>(*form, name); }
     QCheckBox* Option(const char* name) const { return Control<QCheckBox>(*form, name); }
     QLineEdit* Field(const char* name) const { return Control<QLineEdit>(*form, name); }
@@ -126,24 +129,24 @@ void ComposerTest::memoLimit_data()
 
     const QString a106(106, u'a');
     const QString a105(105, u'a');
-    QTest::addRow("typing 120 keeps 107") << QString() << QString(120, u'x') << QString()
-                                          << QString(107, u'x');
-    QTest::addRow("line break needs two units") << a106 << QStringLiteral("\n") << QString()
-                                                << a106;
-    QTest::addRow("line break fits in two") << a105 << QStringLiteral("\n") << QString()
-                                            << a105 + QStringLiteral("\r\n");
+    QTest::addRow("typing 120 keeps 107")
+        << QString() << QString(120, u'x') << QString() << QString(107, u'x');
+    QTest::addRow("line break needs two units")
+        << a106 << QStringLiteral("\n") << QString() << a106;
+    QTest::addRow("line break fits in two")
+        << a105 << QStringLiteral("\n") << QString() << a105 + QStringLiteral("\r\n");
     QTest::addRow("emoji does not fit in one") << a106 << Emoji << QString() << a106;
     QTest::addRow("emoji fits in two") << a105 << Emoji << QString() << a105 + Emoji;
-    QTest::addRow("paste cut at the limit") << a105 << QString() << QStringLiteral("xyz")
-                                            << a105 + QStringLiteral("xy");
-    QTest::addRow("paste cut before a pair") << a105 << QString() << QStringLiteral("x") + Emoji
-                                             << a105 + QStringLiteral("x");
-    QTest::addRow("pasted CR LF counts two") << a105 << QString() << QStringLiteral("\r\nb")
-                                             << a105 + QStringLiteral("\r\n");
+    QTest::addRow("paste cut at the limit")
+        << a105 << QString() << QStringLiteral("xyz") << a105 + QStringLiteral("xy");
+    QTest::addRow("paste cut before a pair")
+        << a105 << QString() << QStringLiteral("x") + Emoji << a105 + QStringLiteral("x");
+    QTest::addRow("pasted CR LF counts two")
+        << a105 << QString() << QStringLiteral("\r\nb") << a105 + QStringLiteral("\r\n");
     QTest::addRow("pasted lone CR is a line break")
         << QString() << QString() << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
-    QTest::addRow("paste into a full memo") << QString(107, u'a') << QString()
-                                            << QStringLiteral("b") << QString(107, u'a');
+    QTest::addRow("paste into a full memo")
+        << QString(107, u'a') << QString() << QStringLiteral("b") << QString(107, u'a');
 }
 
 void ComposerTest::memoLimit()
@@ -216,13 +219,18 @@ void ComposerTest::tabMovesFocusInTabOrder()
     QTest::keyClicks(c.Memo(), QStringLiteral("hi"));
     c.Memo()->setFocus();
 
-    const QList<QWidget*> expected = {
-        c.Option("CBLongText"),       c.Field("EditLongText"),
-        c.Option("CBOpenURL"),        c.Field("EditOpenURL"),
-        c.Option("CBOwnIcon"),        c.Field("EditOwnIcon"),
-        c.Option("CBCustomNotificationTitle"), c.Field("EditCustomNotificationTitle"),
-        c.Button("BtnResetFields"),   c.Button("BtnSendPush"),
-        c.Button("Button1"),          c.Memo()};
+    const QList<QWidget*> expected = {c.Option("CBLongText"),
+                                      c.Field("EditLongText"),
+                                      c.Option("CBOpenURL"),
+                                      c.Field("EditOpenURL"),
+                                      c.Option("CBOwnIcon"),
+                                      c.Field("EditOwnIcon"),
+                                      c.Option("CBCustomNotificationTitle"),
+                                      c.Field("EditCustomNotificationTitle"),
+                                      c.Button("BtnResetFields"),
+                                      c.Button("BtnSendPush"),
+                                      c.Button("Button1"),
+                                      c.Memo()};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
@@ -356,7 +364,8 @@ void ComposerTest::resetBringsBackStartingState()
 {
     Composer c;
     QTest::keyClicks(c.Memo(), QStringLiteral("message"));
-    for (const char* option : {"CBLongText", "CBOpenURL", "CBOwnIcon", "CBCustomNotificationTitle"}) {
+    for (const char* option :
+         {"CBLongText", "CBOpenURL", "CBOwnIcon", "CBCustomNotificationTitle"}) {
         c.Click(c.Option(option));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("text"));
     }
@@ -413,8 +422,10 @@ void ComposerTest::sendCompletesUrlsAndStartsCurl()
     QCOMPARE(c.platform.startedPrograms.size(), 1);
     const RecordedStart& curl = c.platform.startedPrograms.at(0);
     QCOMPARE(curl.name, QStringLiteral("curl"));
-    QCOMPARE(curl.arguments, CurlArguments());
-    QCOMPARE(curl.standardInput, CurlConfig(c.form->BuildPushRequest()));
+    const CurlCommand command = CurlCommandFor(c.form->BuildPushRequest());
+    QCOMPARE(curl.arguments, command.arguments);
+    QCOMPARE(curl.input.standardInput, command.input.standardInput);
+    QCOMPARE(curl.input.extraInput, command.input.extraInput);
     const QByteArray body = "{\"platform\":1, \"msg\":\"Hi\", \"payload\":{"
                             "\"largeIcon\":\"http://icons.example/i.png\", "
                             "\"customNotificationTitle\":\"\", \"BigPictureStyle\":\"true\", "
@@ -437,8 +448,10 @@ void ComposerTest::sendTwiceStartsTwoIdenticalRequests()
     c.Click(c.Button("BtnSendPush"));
 
     QCOMPARE(c.platform.startedPrograms.size(), 2);
-    QCOMPARE(c.platform.startedPrograms.at(0).standardInput,
-             c.platform.startedPrograms.at(1).standardInput);
+    QCOMPARE(c.platform.startedPrograms.at(0).arguments,
+             c.platform.startedPrograms.at(1).arguments);
+    QCOMPARE(c.platform.startedPrograms.at(0).input.extraInput,
+             c.platform.startedPrograms.at(1).input.extraInput);
     QCOMPARE(c.Field("EditOpenURL")->text(), QStringLiteral("http://example.com"));
 }
 

@@ -1,8 +1,9 @@
 // The E-mail button and the web-site link.
 
+#include "contact/ContactLinks.h"
+
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
-#include "contact/ContactLinks.h"
 #include "support/ComposerFixture.h"
 
 #include <QLabel>

@@ -96,7 +96,8 @@ void StartupTest::credentialsNotSetAsksAndEnds()
     QCOMPARE(box.icon, MessageBoxIcon::Question);
     QCOMPARE(box.buttons, MessageBoxButtons::YesNo);
     if (answer == MessageBoxResult::Yes) {
-        QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "StartProgram", "Terminate", "Run"}));
+        QCOMPARE(platform.calls,
+                 (QStringList{"ShowMessageBox", "StartProgram", "Terminate", "Run"}));
         QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
     } else {
         QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "Terminate", "Run"}));
@@ -138,7 +139,7 @@ void StartupTest::yesOpensTheFirstEditorFound()
         QCOMPARE(platform.startedPrograms.size(), 1);
         QCOMPARE(platform.startedPrograms.at(0).name, expectedProgram);
         QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
-        QVERIFY(platform.startedPrograms.at(0).standardInput.isEmpty());
+        QVERIFY(platform.startedPrograms.at(0).input.standardInput.isEmpty());
     }
     QVERIFY(platform.Terminated());
 }
@@ -157,8 +158,8 @@ void StartupTest::credentialValues_data()
         << QByteArray("[Tellwisp Keys]\nAppID=abc\nSecret=0\n") << "abc" << Mask;
     QTest::addRow("App ID 00 is not the default")
         << QByteArray("[Tellwisp Keys]\nAppID=00\nSecret=0\n") << "00" << Mask;
-    QTest::addRow("other letter cases") << QByteArray("[TELLWISP keys]\nappid=abc\nSECRET=xyz\n")
-                                        << "abc" << Mask;
+    QTest::addRow("other letter cases")
+        << QByteArray("[TELLWISP keys]\nappid=abc\nSECRET=xyz\n") << "abc" << Mask;
     QTest::addRow("empty secret shows no mask")
         << QByteArray("[Tellwisp Keys]\nAppID=abc\nSecret=\n") << "abc" << QString();
 }

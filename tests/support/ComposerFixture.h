@@ -28,7 +28,8 @@ inline void Type(QWidget* target, const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype length =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                             : 1;
         const QString key = text.mid(i, length);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
         QApplication::sendEvent(target, &press);

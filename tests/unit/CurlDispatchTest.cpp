@@ -1,5 +1,6 @@
 #include "push/CurlDispatch.h"
 
+#include "platform/ProcessLauncher.h"
 #include "platform/RecordingPlatform.h"
 
 #include <QProcess>
@@ -99,18 +100,50 @@ class CurlDispatchTest : public QObject
     Q_OBJECT
 
 private slots:
-    void ReadsConfigFromStandardInput();
+    void CommandKeepsSecretAndBodyOffTheCommandLine_data();
+    void CommandKeepsSecretAndBodyOffTheCommandLine();
     void WritesConfig_data();
     void WritesConfig();
     void CarriesLargeBodyWhole();
-    void SendStartsCurlWithConfigOnStandardInput();
+    void SendStartsCurlWithTheCommand();
     void RealCurlSendsRequestUnchanged_data();
     void RealCurlSendsRequestUnchanged();
 };
 
-void CurlDispatchTest::ReadsConfigFromStandardInput()
+void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine_data()
 {
-    QCOMPARE(CurlArguments(), (QStringList{QStringLiteral("--config"), QStringLiteral("-")}));
+    QTest::addColumn<Credentials>("credentials");
+    QTest::addColumn<QString>("appIdArgument");
+    QTest::addColumn<QByteArray>("secretLine");
+
+    QTest::addRow("typical") << Credentials{QStringLiteral("a1b2"), QStringLiteral("s3cr3t")}
+                             << QStringLiteral("x-tellwisp-appid:a1b2")
+                             << QByteArray("x-tellwisp-secret:s3cr3t\n");
+    QTest::addRow("empty values") << Credentials{QString(), QString()}
+                                  << QStringLiteral("x-tellwisp-appid;")
+                                  << QByteArray("x-tellwisp-secret;\n");
+    QTest::addRow("value starting like an option")
+        << Credentials{QStringLiteral("--output=/tmp/x"), QStringLiteral("@/etc/passwd")}
+        << QStringLiteral("x-tellwisp-appid:--output=/tmp/x")
+        << QByteArray("x-tellwisp-secret:@/etc/passwd\n");
+}
+
+void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine()
+{
+    QFETCH(Credentials, credentials);
+    QFETCH(QString, appIdArgument);
+    QFETCH(QByteArray, secretLine);
+
+    const PushRequest request =
+        MakePushRequest(credentials, {QStringLiteral("Hello"), {}, {}, {}, {}, {}});
+    const CurlCommand command = CurlCommandFor(request);
+
+    QCOMPARE(command.arguments,
+             (QStringList{"--request", "POST", "--header", appIdArgument, "--header", "@-",
+                          "--header", "Content-Type: application/json", "--data-binary",
+                          "@/dev/fd/3", "https://api.tellwisp.com/push/all"}));
+    QCOMPARE(command.input.standardInput, secretLine);
+    QCOMPARE(command.input.extraInput, request.body.toUtf8());
 }
 
 void CurlDispatchTest::WritesConfig_data()
@@ -202,7 +235,7 @@ void CurlDispatchTest::CarriesLargeBodyWhole()
              Config("x-tellwisp-appid:a", "x-tellwisp-secret:s", body.toUtf8()));
 }
 
-void CurlDispatchTest::SendStartsCurlWithConfigOnStandardInput()
+void CurlDispatchTest::SendStartsCurlWithTheCommand()
 {
     const PushRequest request =
         MakePushRequest({QStringLiteral("app-1"), QStringLiteral("top-secret")},
@@ -212,56 +245,70 @@ void CurlDispatchTest::SendStartsCurlWithConfigOnStandardInput()
     SendPushRequest(request, platform);
 
     QCOMPARE(platform.calls, QStringList{QStringLiteral("StartProgram")});
-    QCOMPARE(platform.startedPrograms.size(), 1);
     const RecordedStart& start = platform.startedPrograms.first();
+    const CurlCommand command = CurlCommandFor(request);
     QCOMPARE(start.name, QStringLiteral("curl"));
-    QCOMPARE(start.arguments, (QStringList{QStringLiteral("--config"), QStringLiteral("-")}));
-    QCOMPARE(start.standardInput, CurlConfig(request));
+    QCOMPARE(start.arguments, command.arguments);
+    QCOMPARE(start.input.standardInput, command.input.standardInput);
+    QCOMPARE(start.input.extraInput, command.input.extraInput);
     QVERIFY(!start.arguments.join(u' ').contains(QLatin1String("top-secret")));
-    QVERIFY(start.standardInput.contains("top-secret"));
 }
 
 void CurlDispatchTest::RealCurlSendsRequestUnchanged_data()
 {
+    QTest::addColumn<bool>("asConfig");
     QTest::addColumn<Credentials>("credentials");
     QTest::addColumn<NotificationTexts>("texts");
     QTest::addColumn<QByteArray>("appIdLine");
     QTest::addColumn<QByteArray>("secretLine");
 
     const Credentials typical{QStringLiteral("a1b2"), QStringLiteral("s3cr3t")};
-    QTest::addRow("typical") << typical
-                             << NotificationTexts{QStringLiteral("Hello all"), {}, {}, {}, {}, {}}
-                             << QByteArray("x-tellwisp-appid:a1b2")
-                             << QByteArray("x-tellwisp-secret:s3cr3t");
-    QTest::addRow("awkward characters")
-        << Credentials{QStringLiteral("a\"b\\c"), QStringLiteral("s\tt \u00E9")}
-        << NotificationTexts{QStringLiteral("\"q\" \\b\\ \\n \\t\r\n\t\u00E9") +
-                                 QString::fromUtf16(u"\U0001F600"),
-                             QStringLiteral("http://i/\u00E9\"\\"),
-                             QStringLiteral("#title; = x"),
-                             QStringLiteral("http://p/\u4E2D"),
-                             QStringLiteral("\\\\\\"),
-                             QStringLiteral("http://o/?a=1&b=\"2\"")}
-        << QByteArray("x-tellwisp-appid:a\"b\\c") << QByteArray("x-tellwisp-secret:s\tt \xC3\xA9");
-    QTest::addRow("empty credentials")
-        << Credentials{} << NotificationTexts{QStringLiteral("x"), {}, {}, {}, {}, {}}
-        << QByteArray("x-tellwisp-appid:") << QByteArray("x-tellwisp-secret:");
-    // Long enough to span many of curl's line reads, short enough for curl 7.88's 100 KiB limit
-    // on a config line.
+    const NotificationTexts awkward{QStringLiteral("\"q\" \\b\\ \\n \\t\r\n\t\u00E9") +
+                                        QString::fromUtf16(u"\U0001F600"),
+                                    QStringLiteral("http://i/\u00E9\"\\"),
+                                    QStringLiteral("#title; = x"),
+                                    QStringLiteral("http://p/\u4E2D"),
+                                    QStringLiteral("\\\\\\"),
+                                    QStringLiteral("http://o/?a=1&b=\"2\"")};
+    // Long enough to span many of curl's reads; the config form stays under curl 7.88's
+    // 100 KiB limit on a config line.
     QString large;
     for (int i = 0; i < 4000; ++i) {
         large += QStringLiteral("\u00E9\"\\abcdefg");
     }
-    QTest::addRow("large body") << typical
-                                << NotificationTexts{QStringLiteral("x"), {}, {}, {}, large, {}}
-                                << QByteArray("x-tellwisp-appid:a1b2")
-                                << QByteArray("x-tellwisp-secret:s3cr3t");
+    // Three URL fields full at the edit's own limit, far over what one argument may hold.
+    const QString fullField(32767, QChar(0x4E2D));
+
+    for (const bool asConfig : {false, true}) {
+        const char* form = asConfig ? "config" : "command";
+        QTest::addRow("%s: typical", form)
+            << asConfig << typical
+            << NotificationTexts{QStringLiteral("Hello all"), {}, {}, {}, {}, {}}
+            << QByteArray("x-tellwisp-appid:a1b2") << QByteArray("x-tellwisp-secret:s3cr3t");
+        QTest::addRow("%s: awkward characters", form)
+            << asConfig << Credentials{QStringLiteral("a\"b\\c"), QStringLiteral("s\tt \u00E9")}
+            << awkward << QByteArray("x-tellwisp-appid:a\"b\\c")
+            << QByteArray("x-tellwisp-secret:s\tt \xC3\xA9");
+        QTest::addRow("%s: empty credentials", form)
+            << asConfig << Credentials{}
+            << NotificationTexts{QStringLiteral("x"), {}, {}, {}, {}, {}}
+            << QByteArray("x-tellwisp-appid:") << QByteArray("x-tellwisp-secret:");
+        QTest::addRow("%s: large body", form)
+            << asConfig << typical << NotificationTexts{QStringLiteral("x"), {}, {}, {}, large, {}}
+            << QByteArray("x-tellwisp-appid:a1b2") << QByteArray("x-tellwisp-secret:s3cr3t");
+    }
+    QTest::addRow("command: URL fields at their limit")
+        << false << typical
+        << NotificationTexts{QStringLiteral("x"), fullField, {}, fullField, {}, fullField}
+        << QByteArray("x-tellwisp-appid:a1b2") << QByteArray("x-tellwisp-secret:s3cr3t");
 }
 
-// Runs the installed curl on the config against a local server, proving that the quoting above
-// is read back by curl exactly as meant.
+// Runs the installed curl against a local server, proving that what we hand curl is read back
+// exactly as meant: the command this system uses (through the real launcher), and the config
+// file form.
 void CurlDispatchTest::RealCurlSendsRequestUnchanged()
 {
+    QFETCH(bool, asConfig);
     QFETCH(Credentials, credentials);
     QFETCH(NotificationTexts, texts);
     QFETCH(QByteArray, appIdLine);
@@ -279,26 +326,28 @@ void CurlDispatchTest::RealCurlSendsRequestUnchanged()
     // Keep the user's .curlrc and proxy settings out of it.
     QTemporaryDir home;
     QVERIFY(home.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"CURL_HOME", "XDG_CONFIG_HOME", "HOME"}) {
-        environment.insert(QLatin1String(name), home.path());
+        qputenv(name, QFile::encodeName(home.path()));
     }
     for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) {
-        environment.remove(QLatin1String(name));
+        qunsetenv(name);
     }
-    environment.insert(QStringLiteral("no_proxy"), QStringLiteral("*"));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(curl, CurlArguments());
-    QVERIFY(process.waitForStarted());
-    process.write(CurlConfig(request));
-    process.closeWriteChannel();
+    qputenv("no_proxy", "*");
 
-    QTRY_VERIFY_WITH_TIMEOUT(server.complete || process.state() == QProcess::NotRunning, 20000);
+    QProcess process;
+    if (asConfig) {
+        process.start(curl, CurlConfigArguments());
+        QVERIFY(process.waitForStarted());
+        process.write(CurlConfig(request));
+        process.closeWriteChannel();
+    } else {
+        const CurlCommand command = CurlCommandFor(request);
+        QVERIFY(LaunchDetached(curl, command.arguments, command.input));
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        server.complete || (asConfig && process.state() == QProcess::NotRunning), 20000);
     QVERIFY2(server.complete, process.readAllStandardError().constData());
-    QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, 20000);
-    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 0);
 
     const QList<QByteArray> lines = server.head.split('\n');
     QCOMPARE(lines.first(), QByteArray("POST /push/all HTTP/1.1\r"));
@@ -307,7 +356,12 @@ void CurlDispatchTest::RealCurlSendsRequestUnchanged()
     const qsizetype contentType = lines.indexOf("Content-Type: application/json\r");
     QVERIFY2(appId > 0 && appId < secret && secret < contentType, server.head.constData());
     QCOMPARE(server.head.toLower().count("\r\ncontent-type:"), 1);
+    QCOMPARE(server.body.size(), request.body.toUtf8().size());
     QCOMPARE(server.body, request.body.toUtf8());
+    if (asConfig) {
+        QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, 20000);
+        QCOMPARE(process.exitCode(), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(CurlDispatchTest)

@@ -1,0 +1,352 @@
+// Starts real programs through LaunchDetached. The launched program is /bin/sh running a small
+// script that reports what it received into files of a temporary folder, since its own output
+// goes to the null device.
+
+#include "platform/ProcessLauncher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <memory>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace tellwisp {
+
+namespace {
+
+constexpr int kTimeout = 20000;
+const QString kShell = QStringLiteral("/bin/sh");
+
+// Arguments that make /bin/sh run `script` with $1, $2, ... = `parameters`.
+QStringList ShellScript(const QString& script, const QStringList& parameters = {})
+{
+    return QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + parameters;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Fields of /proc/<pid>/stat, counted from the one after the name.
+constexpr int kParentField = 1;
+constexpr int kSessionField = 3;
+
+// The fields of /proc/<pid>/stat after "pid (name) ", which may hold blanks and parentheses.
+QList<QByteArray> StatFields(const QString& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ');
+}
+
+// Processes, of any state (zombies too), whose stat `field` equals `value`.
+int CountProcesses(int field, qint64 value)
+{
+    int count = 0;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        const QList<QByteArray> fields = StatFields(entry);
+        if (fields.size() > field && fields[field].toLongLong() == value)
+            ++count;
+    }
+    return count;
+}
+
+// Reports its pid into $1, then waits for $2 to exist (or 10 s) without reading its input.
+const QString kWaitingScript =
+    "echo $$ > \"$1.part\" && mv \"$1.part\" \"$1\"; i=0; while [ ! -e \"$2\" ] && [ $i -lt "
+    "200 ]; do sleep 0.05; i=$((i+1)); done";
+
+bool Touch(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// 1 MiB holding every byte value in every position modulo 256, and no repeating 256-byte run.
+QByteArray EveryByteValue()
+{
+    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i + i / 256) & 0xff);
+    return bytes;
+}
+
+} // namespace
+
+class ProcessLauncherTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+
+private slots:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void argumentsArriveExactly_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addRow("none") << QStringList{};
+        QTest::addRow("plain") << QStringList{"POST", "https://example.com/push"};
+        QTest::addRow("blanks") << QStringList{"two words", " lead", "trail ", "tab\there"};
+        QTest::addRow("quotes") << QStringList{"'single'", "\"double\"", "it's", "\"", "'"};
+        QTest::addRow("shell syntax") << QStringList{
+            "$(id)", "`id`", "a; exit 3", "a | b", "a && b", "$HOME", "*", "> x", "#"};
+        QTest::addRow("backslashes") << QStringList{"\\", "a\\\"b", "C:\\dir\\", "\\\\"};
+        QTest::addRow("leading dash") << QStringList{"-", "-c", "--data", "-H"};
+        QTest::addRow("non-ASCII") << QStringList{"é", "日本語", "😀 emoji"};
+        QTest::addRow("empty") << QStringList{"", "x", ""};
+        QTest::addRow("line breaks") << QStringList{"one\ntwo", "\r\n"};
+    }
+
+    void argumentsArriveExactly()
+    {
+        QFETCH(QStringList, arguments);
+        const QString out = Path("arguments");
+        const QString script =
+            "out=$1; shift; printf '%s\\0' \"$#\" \"$@\" > \"$out.part\" && mv \"$out.part\" "
+            "\"$out\"";
+
+        QVERIFY(LaunchDetached(kShell, ShellScript(script, QStringList{out} + arguments), {}));
+
+        QByteArray expected = QByteArray::number(arguments.size()) + '\0';
+        for (const QString& argument : arguments)
+            expected += argument.toUtf8() + '\0';
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QCOMPARE(ReadFile(out), expected);
+    }
+
+    void argumentWithNulIsRefused()
+    {
+        const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+        QVERIFY(!LaunchDetached(kShell, ShellScript("exit 0", {withNul}), {}));
+        QVERIFY(!LaunchDetached(kShell + QChar(0), ShellScript("exit 0"), {}));
+    }
+
+    void standardInputArrivesWhole_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addRow("empty") << QByteArray();
+        QTest::addRow("small") << QByteArray("{\"msg\":\"hello\"}\n");
+        QTest::addRow("1 MiB of every byte value") << EveryByteValue();
+    }
+
+    void standardInputArrivesWhole()
+    {
+        QFETCH(QByteArray, input);
+        const QString out = Path("input");
+        // cat ends only at end of file, so the finished file also shows the input was closed.
+        const QString script = "cat > \"$1.part\" && mv \"$1.part\" \"$1\"";
+
+        QVERIFY(LaunchDetached(kShell, ShellScript(script, {out}), {input, {}}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QCOMPARE(ReadFile(out), input);
+    }
+
+    void returnsBeforeInputIsRead()
+    {
+        const QString out = Path("input");
+        const QString go = Path("go");
+        // Reads nothing until we create `go`; a launcher that waited for the reader would only
+        // return after the script gave up, leaving "gave up" instead of the input.
+        const QString script =
+            "i=0; while [ ! -e \"$2\" ]; do i=$((i+1)); if [ $i -gt 200 ]; then echo gave up > "
+            "\"$1.part\"; mv \"$1.part\" \"$1\"; exit; fi; sleep 0.05; done; cat > \"$1.part\" && "
+            "mv \"$1.part\" \"$1\"";
+        const QByteArray input = EveryByteValue();
+
+        QVERIFY(LaunchDetached(kShell, ShellScript(script, {out, go}), {input, {}}));
+
+        QVERIFY(!QFile::exists(out));
+        QVERIFY(Touch(go));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QCOMPARE(ReadFile(out), input);
+    }
+
+    void outputDoesNotReachOurs()
+    {
+        const QString marker = Path("done");
+        const QByteArray capture = QFile::encodeName(Path("our output"));
+        const int captureFd = ::open(capture.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(captureFd >= 0);
+        fflush(stdout);
+        fflush(stderr);
+        const int savedOut = ::dup(1);
+        const int savedErr = ::dup(2);
+        ::dup2(captureFd, 1);
+        ::dup2(captureFd, 2);
+
+        const bool launched = LaunchDetached(
+            kShell, ShellScript("echo out; echo err >&2; touch \"$1\"", {marker}), {"input\n", {}});
+
+        ::dup2(savedOut, 1);
+        ::dup2(savedErr, 2);
+        ::close(savedOut);
+        ::close(savedErr);
+        ::close(captureFd);
+        QVERIFY(launched);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), kTimeout);
+        QCOMPARE(ReadFile(QFile::decodeName(capture)), QByteArray());
+    }
+
+    void programStartsClean()
+    {
+        // Descriptors of ours that an exec would keep: no close-on-exec flag.
+        int pipeEnds[2];
+        int socketEnds[2];
+        QVERIFY(::pipe(pipeEnds) == 0);
+        QVERIFY(::socketpair(AF_UNIX, SOCK_STREAM, 0, socketEnds) == 0);
+        const int file = ::open("/dev/null", O_RDONLY);
+        QVERIFY(file >= 0);
+        const auto closeOurs = qScopeGuard([&] {
+            for (int fd : {pipeEnds[0], pipeEnds[1], socketEnds[0], socketEnds[1], file})
+                ::close(fd);
+        });
+        const QString pidFile = Path("pid");
+        const QString go = Path("go");
+        const auto release = qScopeGuard([&] { Touch(go); });
+
+        QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}), {"unread", {}}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
+        const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
+        const QString fdDir = QStringLiteral("/proc/%1/fd/").arg(pid);
+        const QStringList descriptors =
+            QDir(fdDir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QCOMPARE(QSet<QString>(descriptors.begin(), descriptors.end()),
+                 QSet<QString>({"0", "1", "2"}));
+        const QString input = QFile::symLinkTarget(fdDir + "0");
+        QVERIFY2(input.contains("pipe:"), qPrintable(input));
+        QCOMPARE(QFile::symLinkTarget(fdDir + "1"), QStringLiteral("/dev/null"));
+        QCOMPARE(QFile::symLinkTarget(fdDir + "2"), QStringLiteral("/dev/null"));
+        // A session of its own: hang-ups and signals meant for ours do not reach it.
+        const QList<QByteArray> stat = StatFields(pid);
+        QVERIFY(stat.size() > kSessionField);
+        QVERIFY(stat[kSessionField].toLongLong() != ::getsid(0));
+    }
+
+    void programStartsWithDefaultSignals()
+    {
+        // What a GUI program may have set up: SIGPIPE ignored, signals blocked in this thread.
+        struct sigaction ignore
+        {};
+        struct sigaction previousAction
+        {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &previousAction);
+        sigset_t blocked;
+        sigset_t previousMask;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGUSR1);
+        sigaddset(&blocked, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &blocked, &previousMask);
+        const QString out = Path("status");
+
+        const bool launched =
+            LaunchDetached(kShell, ShellScript("exec cat /proc/self/status > \"$1\"", {out}), {});
+
+        pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+        sigaction(SIGPIPE, &previousAction, nullptr);
+        QVERIFY(launched);
+        // The last line shows that cat has written all of it.
+        QTRY_VERIFY_WITH_TIMEOUT(ReadFile(out).contains("nonvoluntary_ctxt_switches"), kTimeout);
+        qulonglong blockedMask = ~0ULL;
+        qulonglong ignoredMask = ~0ULL;
+        for (const QByteArray& line : ReadFile(out).split('\n')) {
+            if (line.startsWith("SigBlk:"))
+                blockedMask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+            if (line.startsWith("SigIgn:"))
+                ignoredMask = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        }
+        QCOMPARE(blockedMask, 0ULL);
+        QCOMPARE(ignoredMask & (1ULL << (SIGPIPE - 1)), 0ULL);
+    }
+
+    void unreadInputLeavesNothingRunning()
+    {
+        const QString pidFile = Path("pid");
+        const QString go = Path("go");
+        const auto release = qScopeGuard([&] { Touch(go); });
+
+        // Far more than a pipe holds, and the program ends without reading any of it.
+        QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}),
+                               {EveryByteValue(), {}}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
+        const QList<QByteArray> stat = StatFields(QString::fromLatin1(ReadFile(pidFile).trimmed()));
+        QVERIFY(stat.size() > kSessionField);
+        const qint64 session = stat[kSessionField].toLongLong();
+        QVERIFY(session != ::getsid(0));
+        QVERIFY(Touch(go));
+        // The session holds the program and whatever feeds its input; all of it must end.
+        QTRY_COMPARE_WITH_TIMEOUT(CountProcesses(kSessionField, session), 0, kTimeout);
+    }
+
+    void noChildIsLeftForUs()
+    {
+        for (int i = 0; i < 50; ++i) {
+            const QByteArray input = i % 2 == 0 ? QByteArray() : QByteArray("some input");
+            QVERIFY(LaunchDetached(kShell, ShellScript("cat > /dev/null"), {input, {}}));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(CountProcesses(kParentField, ::getpid()), 0, kTimeout);
+    }
+
+    void programThatCannotStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("executable");
+        QTest::addRow("missing") << "missing" << QByteArray() << false;
+        QTest::addRow("not executable") << "plain" << QByteArray("#!/bin/sh\n") << false;
+        QTest::addRow("not a program") << "garbage" << QByteArray("\x7f\x01 garbage") << true;
+    }
+
+    void programThatCannotStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, executable);
+        const QString path = Path(name);
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+            if (executable)
+                QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
+        }
+
+        // The exec failure happens in a process we do not wait for, so the result is not
+        // asserted; what matters is that nothing breaks and nothing is left behind.
+        LaunchDetached(path, {"an argument"}, {"some input", {}});
+        LaunchDetached(dir_->path(), {}, {});
+
+        QTRY_COMPARE_WITH_TIMEOUT(CountProcesses(kParentField, ::getpid()), 0, kTimeout);
+    }
+};
+
+} // namespace tellwisp
+
+QTEST_GUILESS_MAIN(tellwisp::ProcessLauncherTest)
+#include "ProcessLauncherTest.moc"
