@@ -11,3 +11,6 @@ ctest --test-dir build --output-on-failure -j2
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTELLWISP_SANITIZE=ON
 cmake --build build-sanitize -j"$(nproc)"
 ctest --test-dir build-sanitize --output-on-failure -j2 -LE acceptance
+
+# A short bounded run of each fuzzer
+scripts/fuzz.sh 30
