@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit, window, end-to-end and
-# real-window tests, the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a short run of each fuzzer.
+# Installs what is missing, builds, and runs every test: a short run of each fuzzer, the unit,
+# window and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer, then every
+# test (real-window ones included) on the normal build, whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-ctest --test-dir build --output-on-failure -j2
+
+# A short bounded run of each fuzzer
+scripts/fuzz.sh 30
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTELLWISP_SANITIZE=ON
 cmake --build build-sanitize -j"$(nproc)"
 ctest --test-dir build-sanitize --output-on-failure -j2 -LE acceptance
 
-# A short bounded run of each fuzzer
-scripts/fuzz.sh 30
+ctest --test-dir build --output-on-failure -j2
