@@ -95,15 +95,13 @@ void CloseFrom(int first, int limit)
 void ResetSignals(void (*sigpipe)(int))
 {
     for (int sig = 1; sig < NSIG; ++sig) {
-        struct sigaction current
-        {};
+        struct sigaction current = {};
         if (sigaction(sig, nullptr, &current) != 0)
             continue;
         const bool ownHandler = (current.sa_flags & SA_SIGINFO) != 0 ||
                                 (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
         if (ownHandler || sig == SIGPIPE) {
-            struct sigaction reset
-            {};
+            struct sigaction reset = {};
             reset.sa_handler = sig == SIGPIPE ? sigpipe : SIG_DFL;
             sigemptyset(&reset.sa_mask);
             sigaction(sig, &reset, nullptr);

@@ -79,11 +79,12 @@ bool StartWriter(HANDLE writeEnd, const QByteArray& data)
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
                     const ProgramInput& input)
 {
-    // There is no descriptor 3 to hand over here; callers keep extraInput empty on Windows.
+    // There is no descriptor 3 to hand over here: a program that would miss its extra input is
+    // not started at all. A NUL would end the command line early; refuse rather than cut an
+    // argument short.
     const QByteArray& standardInput = input.standardInput;
-    // A NUL would end the command line early; refuse rather than cut an argument short.
     const QChar nul(u'\0');
-    if (executablePath.contains(nul) ||
+    if (!input.extraInput.isEmpty() || executablePath.contains(nul) ||
         std::any_of(arguments.begin(), arguments.end(),
                     [&](const QString& argument) { return argument.contains(nul); }))
         return false;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <memory>
 #include <pthread.h>
@@ -52,17 +53,33 @@ QList<QByteArray> StatFields(const QString& pid)
     return line.mid(line.lastIndexOf(')') + 2).split(' ');
 }
 
-// Processes, of any state (zombies too), whose stat `field` equals `value`.
-int CountProcesses(int field, qint64 value)
+// Processes whose stat `field` equals `value`. Zombies count only when asked for: those of
+// processes we no longer parent are for init to reap, whenever it gets to it.
+int CountProcesses(int field, qint64 value, bool zombiesToo)
 {
     int count = 0;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
     for (const QString& entry : entries) {
+        if (!entry.front().isDigit()) // "self", "net", ...
+            continue;
         const QList<QByteArray> fields = StatFields(entry);
-        if (fields.size() > field && fields[field].toLongLong() == value)
+        if (fields.size() > field && fields[field].toLongLong() == value &&
+            (zombiesToo || fields[0] != "Z"))
             ++count;
     }
     return count;
+}
+
+// Our children of any state: a zombie among them is ours to reap.
+int OurChildren()
+{
+    return CountProcesses(kParentField, ::getpid(), true);
+}
+
+// Processes still running in `session`.
+int RunningInSession(qint64 session)
+{
+    return CountProcesses(kSessionField, session, false);
 }
 
 // Reports its pid into $1, then waits for $2 to exist (or 10 s) without reading its input.
@@ -184,6 +201,32 @@ private slots:
         QCOMPARE(ReadFile(out), input);
     }
 
+    void extraInputArrivesOnDescriptor3_data()
+    {
+        QTest::addColumn<QByteArray>("standardInput");
+        QTest::addColumn<QByteArray>("extraInput");
+        QTest::addRow("extra only") << QByteArray() << QByteArray("{\"msg\":\"hello\"}");
+        // Read in the other order than a single writer would feed them: both must flow at once.
+        QByteArray reversed = EveryByteValue();
+        std::reverse(reversed.begin(), reversed.end());
+        QTest::addRow("both 1 MiB, extra read first") << EveryByteValue() << reversed;
+    }
+
+    void extraInputArrivesOnDescriptor3()
+    {
+        QFETCH(QByteArray, standardInput);
+        QFETCH(QByteArray, extraInput);
+        const QString out = Path("done");
+        const QString script = "cat /dev/fd/3 > \"$1.3\" && cat > \"$1.0\" && touch \"$1\"";
+
+        QVERIFY(LaunchDetached(kShell, ShellScript(script, {out}),
+                               ProgramInput{standardInput, extraInput}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QCOMPARE(ReadFile(out + ".3"), extraInput);
+        QCOMPARE(ReadFile(out + ".0"), standardInput);
+    }
+
     void outputDoesNotReachOurs()
     {
         const QString marker = Path("done");
@@ -210,8 +253,19 @@ private slots:
         QCOMPARE(ReadFile(QFile::decodeName(capture)), QByteArray());
     }
 
+    void programStartsClean_data()
+    {
+        QTest::addColumn<QByteArray>("extraInput");
+        QTest::addColumn<QStringList>("descriptors");
+        QTest::addRow("standard input only") << QByteArray() << QStringList{"0", "1", "2"};
+        QTest::addRow("with extra input")
+            << QByteArray("unread") << QStringList{"0", "1", "2", "3"};
+    }
+
     void programStartsClean()
     {
+        QFETCH(QByteArray, extraInput);
+        QFETCH(QStringList, descriptors);
         // Descriptors of ours that an exec would keep: no close-on-exec flag.
         int pipeEnds[2];
         int socketEnds[2];
@@ -225,34 +279,38 @@ private slots:
         });
         const QString pidFile = Path("pid");
         const QString go = Path("go");
-        const auto release = qScopeGuard([&] { Touch(go); });
+        const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
-        QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}), {"unread", {}}));
+        QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}),
+                               ProgramInput{"unread", extraInput}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
         const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
         const QString fdDir = QStringLiteral("/proc/%1/fd/").arg(pid);
-        const QStringList descriptors =
+        const QStringList open =
             QDir(fdDir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-        QCOMPARE(QSet<QString>(descriptors.begin(), descriptors.end()),
-                 QSet<QString>({"0", "1", "2"}));
-        const QString input = QFile::symLinkTarget(fdDir + "0");
-        QVERIFY2(input.contains("pipe:"), qPrintable(input));
+        QCOMPARE(QSet<QString>(open.begin(), open.end()),
+                 QSet<QString>(descriptors.begin(), descriptors.end()));
+        for (const QString input : {"0", "3"}) {
+            const QString target = QFile::symLinkTarget(fdDir + input);
+            QVERIFY2(!descriptors.contains(input) || target.contains("pipe:"), qPrintable(target));
+        }
         QCOMPARE(QFile::symLinkTarget(fdDir + "1"), QStringLiteral("/dev/null"));
         QCOMPARE(QFile::symLinkTarget(fdDir + "2"), QStringLiteral("/dev/null"));
         // A session of its own: hang-ups and signals meant for ours do not reach it.
         const QList<QByteArray> stat = StatFields(pid);
         QVERIFY(stat.size() > kSessionField);
-        QVERIFY(stat[kSessionField].toLongLong() != ::getsid(0));
+        const qint64 session = stat[kSessionField].toLongLong();
+        QVERIFY(session != ::getsid(0));
+        QVERIFY(Touch(go));
+        QTRY_COMPARE_WITH_TIMEOUT(RunningInSession(session), 0, kTimeout);
     }
 
     void programStartsWithDefaultSignals()
     {
         // What a GUI program may have set up: SIGPIPE ignored, signals blocked in this thread.
-        struct sigaction ignore
-        {};
-        struct sigaction previousAction
-        {};
+        struct sigaction ignore = {};
+        struct sigaction previousAction = {};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGPIPE, &ignore, &previousAction);
         sigset_t blocked;
@@ -287,11 +345,11 @@ private slots:
     {
         const QString pidFile = Path("pid");
         const QString go = Path("go");
-        const auto release = qScopeGuard([&] { Touch(go); });
+        const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
         // Far more than a pipe holds, and the program ends without reading any of it.
         QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}),
-                               {EveryByteValue(), {}}));
+                               ProgramInput{EveryByteValue(), EveryByteValue()}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
         const QList<QByteArray> stat = StatFields(QString::fromLatin1(ReadFile(pidFile).trimmed()));
@@ -300,7 +358,7 @@ private slots:
         QVERIFY(session != ::getsid(0));
         QVERIFY(Touch(go));
         // The session holds the program and whatever feeds its input; all of it must end.
-        QTRY_COMPARE_WITH_TIMEOUT(CountProcesses(kSessionField, session), 0, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(RunningInSession(session), 0, kTimeout);
     }
 
     void noChildIsLeftForUs()
@@ -309,40 +367,41 @@ private slots:
             const QByteArray input = i % 2 == 0 ? QByteArray() : QByteArray("some input");
             QVERIFY(LaunchDetached(kShell, ShellScript("cat > /dev/null"), {input, {}}));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(CountProcesses(kParentField, ::getpid()), 0, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, kTimeout);
     }
 
     void programThatCannotStart_data()
     {
-        QTest::addColumn<QString>("name");
+        // What to put at the path: nothing, a folder, or a file with this content.
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("executable");
-        QTest::addRow("missing") << "missing" << QByteArray() << false;
-        QTest::addRow("not executable") << "plain" << QByteArray("#!/bin/sh\n") << false;
-        QTest::addRow("not a program") << "garbage" << QByteArray("\x7f\x01 garbage") << true;
+        QTest::addRow("missing") << "nothing" << QByteArray();
+        QTest::addRow("folder") << "folder" << QByteArray();
+        QTest::addRow("not executable") << "file" << QByteArray("#!/bin/sh\n");
+        QTest::addRow("not a program") << "executable" << QByteArray("\x7f\x01 garbage");
     }
 
     void programThatCannotStart()
     {
-        QFETCH(QString, name);
+        QFETCH(QString, kind);
         QFETCH(QByteArray, content);
-        QFETCH(bool, executable);
-        const QString path = Path(name);
-        if (!content.isEmpty()) {
+        const QString path = Path("program");
+        if (kind == "folder")
+            QVERIFY(QDir(dir_->path()).mkdir("program"));
+        if (kind == "file" || kind == "executable") {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
             file.close();
-            if (executable)
+            if (kind == "executable")
                 QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
         }
 
         // The exec failure happens in a process we do not wait for, so the result is not
         // asserted; what matters is that nothing breaks and nothing is left behind.
-        LaunchDetached(path, {"an argument"}, {"some input", {}});
-        LaunchDetached(dir_->path(), {}, {});
+        LaunchDetached(path, {"an argument"}, ProgramInput{"some input", "extra input"});
 
-        QTRY_COMPARE_WITH_TIMEOUT(CountProcesses(kParentField, ::getpid()), 0, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, kTimeout);
     }
 };
 
