@@ -4,6 +4,7 @@
 #include "app/ProgramInfo.h"
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
+#include "composer/OptionCheckBox.h"
 #include "composer/WholeCharacterValidator.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
@@ -69,7 +70,7 @@ QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& o
 
 QCheckBox* CreateOption(QWidget* parent, const char* name, const QString& caption, int top)
 {
-    auto* option = new QCheckBox(caption, parent);
+    auto* option = new OptionCheckBox(caption, parent);
     option->setObjectName(QLatin1String(name));
     Place(option, 16, top, 137, 17);
     return option;

@@ -294,8 +294,10 @@ void ComposerTest::plainOptionRule()
     QFETCH(QByteArray, field);
 
     Composer c;
-    c.Click(c.Option(option));
-    QVERIFY(c.Option(option)->isChecked());
+    // Anywhere in the box's rectangle counts, also right of its caption.
+    QCheckBox* box = c.Option(option);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 2, box->height() / 2));
+    QVERIFY(box->isChecked());
     QVERIFY(c.Field(field)->isVisible());
     QCOMPARE(QApplication::focusWidget(), c.Field(field));
 

@@ -1,0 +1,498 @@
+# Shared by the acceptance scenarios: the real program in a real X window, driven with the
+# mouse and the keyboard as a person would, sending to a local HTTPS server that keeps every
+# request it receives.
+#
+# A scenario sources this file and calls `tw_init "$@"` with the program, the capture server
+# and the artifacts folder. It gets a private X server without a window manager (so a window has
+# no decorations and its origin is the origin of its client area), a temporary folder with a
+# copy of the program (which reads TellwispSender.ini beside its executable) and a CURL_HOME
+# whose .curlrc sends api.tellwisp.com to the capture server and trusts its certificate.
+# Everything started here is stopped on exit; on failure a screenshot of the screen and the
+# logs go to the artifacts folder as <scenario>.png and <scenario>.log.
+#
+# Synchronisation is by polling with bounded waits; the only fixed pauses are short settle
+# delays after a window has been mapped.
+
+set -euo pipefail
+
+readonly TW_MAIN_TITLE='Tellwisp Sender 1.2'
+readonly TW_CLIENT_SIZE='584x354'
+readonly TW_APP_ID='tw-app-4711'
+readonly TW_SECRET='s3cr3t-K3y'
+# Seconds to wait for a window, a request or the program's end before failing.
+readonly TW_TIMEOUT=30
+# Pause after a window has been mapped, before the first input reaches it.
+readonly TW_SETTLE=0.3
+# The characters beyond ASCII that the scenarios type. xdotool types a character missing from
+# the keyboard map by mapping a spare key for a moment and putting the map back right after
+# the key press; a program busy for that moment reads the map when it is back and loses the
+# character. So the X server gets a keyboard with these on keys of their own, as a person's
+# layout would have them, before the program starts.
+readonly TW_KEYBOARD_EXTRAS='é«»😀'
+TW_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly TW_LIB_DIR
+
+# The control rectangles of the main window: left, top, width, height.
+declare -A TW_RECT=(
+    [MemoNotificationText]='16 27 550 38'
+    [LongTextCounter]='469 85 97 13' # Label4 and Label5
+    [CBLongText]='16 102 137 17'
+    [EditLongText]='176 100 390 21'
+    [CBOpenURL]='16 137 137 17'
+    [EditOpenURL]='176 135 390 21'
+    [CBOwnIcon]='16 172 137 17'
+    [EditOwnIcon]='176 170 390 21'
+    [CBCustomNotificationTitle]='16 207 137 17'
+    [EditCustomNotificationTitle]='176 205 390 21'
+    [CBPictureInNotification]='16 242 137 17'
+    [EditPictureInNotification]='176 240 390 21'
+    [Button1]='329 316 75 25'
+    [BtnResetFields]='410 316 75 25'
+    [BtnSendPush]='491 316 75 25'
+)
+
+TW_DIR=''
+TW_XVFB_PID=''
+TW_CAPTURE_PID=''
+TW_PROGRAM_PID=''
+TW_WINDOW=''
+
+tw_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+tw_log() {
+    echo "[$(date +%T.%N | cut -c1-12)] $*" >&2
+}
+
+# tw_init PROGRAM CAPTURE_SERVER [ARTIFACTS_DIR]
+tw_init() {
+    if (($# < 2)); then
+        echo "usage: $0 TellwispSender tellwisp-capture-server [artifacts-folder]" >&2
+        exit 2
+    fi
+    TW_PROGRAM_SOURCE=$(realpath "$1")
+    TW_CAPTURE_SERVER=$(realpath "$2")
+    TW_ARTIFACTS=${3:-$PWD/acceptance-artifacts}
+    TW_SCENARIO=$(basename "$0" .sh)
+    [[ -x $TW_PROGRAM_SOURCE ]] || tw_fail "no program at $1"
+    [[ -x $TW_CAPTURE_SERVER ]] || tw_fail "no capture server at $2"
+    local tool
+    for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick \
+        openssl:openssl curl:curl perl:perl-base; do
+        command -v "${tool%%:*}" >/dev/null ||
+            tw_fail "${tool%%:*} is missing (Debian package ${tool#*:})"
+    done
+
+    mkdir -p "$TW_ARTIFACTS"
+    TW_ARTIFACTS=$(realpath "$TW_ARTIFACTS")
+    rm -f "$TW_ARTIFACTS/$TW_SCENARIO.png" "$TW_ARTIFACTS/$TW_SCENARIO.log"
+
+    TW_DIR=$(mktemp -d "${TMPDIR:-/tmp}/tellwisp-acceptance.XXXXXX")
+    # The program learns its folder from the kernel, with every link resolved.
+    TW_DIR=$(cd "$TW_DIR" && pwd -P)
+    trap tw_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+
+    mkdir -p "$TW_DIR/app" "$TW_DIR/home" "$TW_DIR/runtime" "$TW_DIR/curlhome" "$TW_DIR/requests"
+    chmod 700 "$TW_DIR/runtime"
+    cp "$TW_PROGRAM_SOURCE" "$TW_DIR/app/TellwispSender"
+    TW_APP_DIR=$TW_DIR/app
+    TW_REQUESTS=$TW_DIR/requests
+
+    tw_start_x
+}
+
+tw_cleanup() {
+    local status=$?
+    trap - EXIT INT TERM
+    set +e
+    if ((status != 0)); then
+        if [[ -n ${DISPLAY:-} && -n $TW_XVFB_PID ]]; then
+            import -display "$DISPLAY" -window root "$TW_ARTIFACTS/$TW_SCENARIO.png" 2>/dev/null &&
+                echo "screenshot: $TW_ARTIFACTS/$TW_SCENARIO.png" >&2
+        fi
+        {
+            for log in program capture xvfb; do
+                [[ -s $TW_DIR/$log.log ]] || continue
+                echo "== $log.log"
+                cat "$TW_DIR/$log.log"
+            done
+            for request in "$TW_REQUESTS"/request-*.bin; do
+                [[ -e $request ]] || continue
+                echo "== $(basename "$request")"
+                cat -v "$request"
+                echo
+            done
+        } >"$TW_ARTIFACTS/$TW_SCENARIO.log" 2>&1
+        cat "$TW_ARTIFACTS/$TW_SCENARIO.log" >&2
+    fi
+    local pid
+    for pid in $TW_PROGRAM_PID $TW_CAPTURE_PID $TW_XVFB_PID; do
+        tw_stop "$pid"
+    done
+    [[ -n $TW_DIR ]] && rm -rf "$TW_DIR"
+    exit "$status"
+}
+
+# Ends one process of ours: SIGTERM, then SIGKILL if it is still there after 5 s.
+tw_stop() {
+    local pid=$1 i
+    kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return 0; }
+    kill -TERM "$pid" 2>/dev/null
+    for ((i = 0; i < 50; i++)); do
+        tw_running "$pid" || break
+        sleep 0.1
+    done
+    tw_running "$pid" && kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+# Whether a child of ours is still running (an ended child stays a zombie until waited for).
+tw_running() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ -n $state && $state != Z && $state != X ]]
+}
+
+# Polls `command...` every 0.1 s until it succeeds or `seconds` have passed.
+tw_poll() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Key repeat is off (-r): on a busy machine xdotool may be held up between pressing and
+# releasing a key for longer than the repeat delay, and the server would type the key again.
+tw_start_x() {
+    : >"$TW_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -r -nolisten tcp -noreset \
+        3>"$TW_DIR/display" >"$TW_DIR/xvfb.log" 2>&1 &
+    TW_XVFB_PID=$!
+    tw_poll 20 tw_display_ready || tw_fail "Xvfb did not start"
+    DISPLAY=":$(head -n1 "$TW_DIR/display")"
+    export DISPLAY
+    tw_log "X server on $DISPLAY"
+    local keysyms
+    mapfile -t keysyms < <(tw_keysyms "$TW_KEYBOARD_EXTRAS")
+    perl "$TW_LIB_DIR/x11.pl" "${DISPLAY#:}" keys "${keysyms[@]}" ||
+        tw_fail "could not put $TW_KEYBOARD_EXTRAS on the keyboard"
+}
+
+# The keysyms of the characters of a text: Latin-1 characters are their own keysyms, the others
+# are 0x01000000 plus their code point.
+tw_keysyms() {
+    local LC_ALL=C.UTF-8
+    local text=$1 code i
+    for ((i = 0; i < ${#text}; i++)); do
+        printf -v code '%d' "'${text:i:1}"
+        if ((code < 0x20 || (code > 0x7e && code < 0xa0) || code > 0xff)); then
+            code=$((code + 0x01000000))
+        fi
+        echo "$code"
+    done
+}
+
+tw_display_ready() {
+    tw_running "$TW_XVFB_PID" || tw_fail "Xvfb ended"
+    [[ $(tail -c1 "$TW_DIR/display") == '' && -s $TW_DIR/display ]] || return 1
+    DISPLAY=":$(head -n1 "$TW_DIR/display")" xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
+# Writes the credentials file beside the program copy.
+tw_write_credentials() {
+    printf '[Tellwisp Keys]\r\nAppID=%s\r\nSecret=%s\r\n' "$TW_APP_ID" "$TW_SECRET" \
+        >"$TW_APP_DIR/TellwispSender.ini"
+}
+
+# Makes a certificate for the service's host, starts the capture server with it and points
+# curl there.
+tw_start_capture() {
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=api.tellwisp.com' \
+        -addext 'subjectAltName=DNS:api.tellwisp.com' \
+        -keyout "$TW_DIR/key.pem" -out "$TW_DIR/cert.pem" >/dev/null 2>&1 ||
+        tw_fail "openssl could not make the certificate"
+    "$TW_CAPTURE_SERVER" --cert "$TW_DIR/cert.pem" --key "$TW_DIR/key.pem" \
+        --out "$TW_REQUESTS" >"$TW_DIR/port" 2>"$TW_DIR/capture.log" &
+    TW_CAPTURE_PID=$!
+    tw_poll 20 tw_capture_ready || tw_fail "the capture server did not tell its port"
+    local port
+    port=$(head -n1 "$TW_DIR/port")
+    [[ $port =~ ^[0-9]+$ ]] || tw_fail "the capture server printed '$port' instead of a port"
+    printf 'connect-to = "api.tellwisp.com:443:127.0.0.1:%s"\ncacert = "%s"\n' \
+        "$port" "$TW_DIR/cert.pem" >"$TW_DIR/curlhome/.curlrc"
+    tw_log "capture server on port $port"
+}
+
+tw_capture_ready() {
+    tw_running "$TW_CAPTURE_PID" || tw_fail "the capture server ended"
+    [[ -s $TW_DIR/port && $(tail -c1 "$TW_DIR/port") == '' ]]
+}
+
+# tw_start_program [PATH_FOR_PROGRAM]: starts the copy of the program; with an argument, that
+# is its whole executable search path.
+# shellcheck disable=SC2120 # the start-up scenarios pass the search path
+tw_start_program() {
+    local -a settings=(
+        DISPLAY="$DISPLAY" HOME="$TW_DIR/home" XDG_RUNTIME_DIR="$TW_DIR/runtime"
+        CURL_HOME="$TW_DIR/curlhome" QT_QPA_PLATFORM=xcb
+    )
+    (($# > 0)) && settings+=(PATH="$1")
+    (
+        cd "$TW_APP_DIR"
+        exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
+            -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u SESSION_MANAGER "${settings[@]}" \
+            "$TW_APP_DIR/TellwispSender"
+    ) >"$TW_DIR/program.log" 2>&1 &
+    TW_PROGRAM_PID=$!
+}
+
+# tw_wait_window TITLE: waits until a window with exactly this title is mapped and prints its id.
+tw_wait_window() {
+    local title=$1 deadline=$((SECONDS + TW_TIMEOUT)) ids
+    while :; do
+        if ids=$(xdotool search --onlyvisible --name "^$(tw_regex "$title")\$" 2>/dev/null); then
+            sleep "$TW_SETTLE"
+            head -n1 <<<"$ids"
+            return 0
+        fi
+        tw_running "$TW_PROGRAM_PID" || tw_fail "the program ended before '$title' appeared"
+        ((SECONDS < deadline)) || tw_fail "no window '$title' after $TW_TIMEOUT s"
+        sleep 0.1
+    done
+}
+
+# Whether a window with exactly this title is shown now.
+tw_window_shown() {
+    xdotool search --onlyvisible --name "^$(tw_regex "$1")\$" >/dev/null 2>&1
+}
+
+tw_regex() {
+    # shellcheck disable=SC2001 # one character class is clearer in sed
+    sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$1"
+}
+
+# Gives a window the keyboard focus (there is no window manager to do it on a click).
+tw_focus() {
+    timeout 10 xdotool windowfocus --sync "$1" || tw_fail "window $1 did not get the focus"
+}
+
+# Starts the program with the credentials set up, waits for the main window and focuses it.
+tw_open_main_window() {
+    tw_write_credentials
+    # shellcheck disable=SC2119 # the usual search path
+    tw_start_program
+    TW_WINDOW=$(tw_wait_window "$TW_MAIN_TITLE")
+    local size
+    size=$(xwininfo -id "$TW_WINDOW" |
+        awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+    [[ $size == "$TW_CLIENT_SIZE" ]] ||
+        tw_fail "the main window is $size, not $TW_CLIENT_SIZE: control positions would be wrong"
+    tw_focus "$TW_WINDOW"
+}
+
+# tw_click CONTROL: a left click at the centre of the control's rectangle.
+tw_click() {
+    local rect=${TW_RECT[$1]:-}
+    [[ -n $rect ]] || tw_fail "unknown control $1"
+    local left top width height
+    read -r left top width height <<<"$rect"
+    # No --sync: it waits for a pointer motion that never comes when the pointer is there
+    # already. The motion and the click are handled in order anyway.
+    xdotool mousemove --window "$TW_WINDOW" $((left + width / 2)) $((top + height / 2)) click 1
+}
+
+# tw_type TEXT: types into the focused control. Characters beyond ASCII must be among
+# TW_KEYBOARD_EXTRAS, which the keyboard map has on keys of their own.
+tw_type() {
+    local LC_ALL=C.UTF-8
+    local text=$1 char code i
+    for ((i = 0; i < ${#text}; i++)); do
+        char=${text:i:1}
+        printf -v code '%d' "'$char"
+        ((code < 128)) || [[ $TW_KEYBOARD_EXTRAS == *"$char"* ]] ||
+            tw_fail "'$char' is not on the keyboard: add it to TW_KEYBOARD_EXTRAS"
+    done
+    LC_ALL=C.UTF-8 xdotool type --delay 25 -- "$text"
+}
+
+# tw_key KEY...: presses keys (xdotool key names: Return, Tab, space, BackSpace).
+tw_key() {
+    xdotool key --delay 50 "$@"
+}
+
+# What a region of the main window looks like: "COLOURS DARKEST", the number of distinct
+# colours and the lowest intensity (0 black .. 1 white).
+tw_look() {
+    import -window "$TW_WINDOW" -crop "$3x$4+$1+$2" -format '%k %[fx:minima]' info:
+}
+
+# tw_blank CONTROL: the control's rectangle shows nothing but the window's background.
+tw_blank() {
+    local left top width height colours darkest
+    read -r left top width height <<<"${TW_RECT[$1]}"
+    read -r colours darkest < <(tw_look "$left" "$top" "$width" "$height")
+    [[ -n $colours ]] || tw_fail "no screenshot of the window"
+    ((colours == 1))
+}
+
+tw_drawn() {
+    ! tw_blank "$@"
+}
+
+# The caption of a check box: black while enabled, greyed while disabled. The indicator box
+# is left out.
+tw_caption_enabled() {
+    tw_caption_darkest_below "$1" 0.3
+}
+
+tw_caption_disabled() {
+    ! tw_caption_darkest_below "$1" 0.5
+}
+
+tw_caption_darkest_below() {
+    local left top width height colours darkest
+    read -r left top width height <<<"${TW_RECT[$1]}"
+    read -r colours darkest < <(tw_look $((left + 20)) "$top" $((width - 20)) "$height")
+    [[ -n $darkest ]] || tw_fail "no screenshot of the window"
+    awk -v d="$darkest" -v limit="$2" 'BEGIN { exit !(d < limit) }'
+}
+
+# tw_expect_look WHAT PREDICATE ARGS...: the window comes to look so within a few seconds (it
+# repaints after handling the input).
+tw_expect_look() {
+    local what=$1
+    shift
+    tw_poll 10 "$@" || tw_fail "the window does not show: $what"
+}
+
+# Closes a window as a window manager does for its close button. Events reach the program in
+# order, so everything typed or clicked before is handled before the close.
+tw_close_window() {
+    perl "$TW_LIB_DIR/x11.pl" "${DISPLAY#:}" close "$1"
+}
+
+# tw_wait_exit [seconds]: waits for the program to end and checks that it ended by itself with
+# status 0.
+tw_wait_exit() {
+    local seconds=${1:-$TW_TIMEOUT} status=0
+    tw_poll "$seconds" tw_program_ended || tw_fail "the program did not end within $seconds s"
+    wait "$TW_PROGRAM_PID" || status=$?
+    TW_PROGRAM_PID=''
+    ((status == 0)) || tw_fail "the program ended with status $status"
+}
+
+# tw_wait_exit_without TITLE...: waits for the program to end as tw_wait_exit does, failing
+# as soon as a window with one of these titles shows.
+tw_wait_exit_without() {
+    tw_poll "$TW_TIMEOUT" tw_ended_without "$@" ||
+        tw_fail "the program did not end within $TW_TIMEOUT s"
+    tw_wait_exit 0
+}
+
+tw_ended_without() {
+    local title
+    for title; do
+        ! tw_window_shown "$title" || tw_fail "a window '$title' showed"
+    done
+    tw_program_ended
+}
+
+tw_program_ended() {
+    ! tw_running "$TW_PROGRAM_PID"
+}
+
+# tw_wait_request N: waits until the N-th request has been saved.
+tw_wait_request() {
+    local file=$TW_REQUESTS/request-$1.bin
+    tw_poll "$TW_TIMEOUT" test -e "$file" ||
+        tw_fail "request $1 did not arrive within $TW_TIMEOUT s"
+    tw_split_request "$file"
+}
+
+# tw_expect_no_request SECONDS: no further request arrives within that time.
+tw_expect_no_request() {
+    local seconds=$1 before
+    before=$(tw_request_count)
+    if tw_poll "$seconds" tw_more_requests_than "$before"; then
+        tw_fail "an unexpected request arrived: $(ls "$TW_REQUESTS")"
+    fi
+}
+
+tw_more_requests_than() {
+    (($(tw_request_count) > $1))
+}
+
+tw_request_count() {
+    local files=("$TW_REQUESTS"/request-*.bin)
+    [[ -e ${files[0]} ]] || { echo 0; return; }
+    echo "${#files[@]}"
+}
+
+# Splits a saved request into FILE.head (lines without their CR) and FILE.body (bytes as sent).
+tw_split_request() {
+    local file=$1 line offset=0
+    local LC_ALL=C
+    : >"$file.head"
+    while IFS= read -r line; do
+        offset=$((offset + ${#line} + 1))
+        [[ $line == $'\r' ]] && break
+        printf '%s\n' "${line%$'\r'}" >>"$file.head"
+    done <"$file"
+    tail -c +$((offset + 1)) "$file" >"$file.body"
+}
+
+# tw_expect_request N BODY: the N-th request is the push to all, with the credentials' header
+# lines in order and exactly this body.
+tw_expect_request() {
+    local n=$1 body=$2
+    local file=$TW_REQUESTS/request-$n.bin
+    tw_wait_request "$n"
+
+    local request_line
+    request_line=$(head -n1 "$file.head")
+    [[ $request_line == 'POST /push/all HTTP/1.1' ]] ||
+        tw_fail "request $n: request line is '$request_line'"
+    grep -qix 'Host: api.tellwisp.com' "$file.head" ||
+        tw_fail "request $n: not sent to api.tellwisp.com"
+    local headers expected_headers
+    headers=$(grep -iE '^(x-tellwisp-[a-z]*|content-type):' "$file.head" || true)
+    expected_headers=$(printf '%s\n' "x-tellwisp-appid:$TW_APP_ID" "x-tellwisp-secret:$TW_SECRET" \
+        'Content-Type: application/json')
+    [[ $headers == "$expected_headers" ]] ||
+        tw_fail "request $n: header lines are"$'\n'"$headers"$'\n'"instead of"$'\n'"$expected_headers"
+
+    if ! cmp -s <(printf '%s' "$body") "$file.body"; then
+        {
+            echo "request $n: body differs"
+            echo "expected: $body"
+            echo "actual:   $(cat "$file.body")"
+            cmp <(printf '%s' "$body") "$file.body" || true
+        } >&2
+        tw_fail "request $n has the wrong body"
+    fi
+}
+
+# Makes the folder TW_DIR/bin for the program's search path: curl, and a stand-in text editor
+# that writes its argument count and its arguments, one a line, to TW_EDITOR_ARGUMENTS and then
+# makes TW_EDITOR_ARGUMENTS.done. The stand-in uses only shell built-ins, since its search path
+# is this folder.
+tw_make_editor_path() {
+    TW_EDITOR_ARGUMENTS=$TW_DIR/editor-arguments
+    mkdir "$TW_DIR/bin"
+    ln -s "$(command -v curl)" "$TW_DIR/bin/curl"
+    printf '#!%s\nprintf "%%s\\n" "$#" "$@" >"%s"\n: >"%s.done"\n' \
+        "$BASH" "$TW_EDITOR_ARGUMENTS" "$TW_EDITOR_ARGUMENTS" >"$TW_DIR/bin/gedit"
+    chmod +x "$TW_DIR/bin/gedit"
+}
+
+tw_editor_started() {
+    test -e "$TW_EDITOR_ARGUMENTS.done"
+}
