@@ -41,9 +41,8 @@ QString EscapeForJson(const QString& text, JsonEscaping escaping)
             out += QLatin1String("\\\"");
         } else if (unit == u'\\') {
             out += QLatin1String("\\\\");
-        } else if (unit < 0x20) {
-            AppendUnicodeEscape(out, unit);
-        } else if (unit >= 0x80 && (escaping == JsonEscaping::Full || IsLoneSurrogate(text, i))) {
+        } else if (unit < 0x20 ||
+                   (unit >= 0x80 && (escaping == JsonEscaping::Full || IsLoneSurrogate(text, i)))) {
             AppendUnicodeEscape(out, unit);
         } else {
             out += QChar(unit);
