@@ -10,13 +10,20 @@ namespace tellwisp {
 
 QIcon ProgramIcon()
 {
-    static const bool registered = (RegisterResources(), true);
-    Q_UNUSED(registered);
-    QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/icons/tellwisp-sender-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
+    // Made once: every call would decode the images again. A window's icon travels to the X
+    // server in every size it holds, and title bars, task bars and switchers draw at most 64
+    // pixels; the larger sizes reach the desktop through the icon theme (see the desktop entry).
+    // Never destroyed, so no image outlives the application object at exit.
+    static const QIcon* const icon = [] {
+        RegisterResources();
+        auto* sizes = new QIcon;
+        for (const int size : {16, 32, 48, 64}) {
+            sizes->addFile(QStringLiteral(":/icons/tellwisp-sender-%1.png").arg(size),
+                           QSize(size, size));
+        }
+        return sizes;
+    }();
+    return *icon;
 }
 
 } // namespace tellwisp

@@ -4,7 +4,7 @@
 
 namespace tellwisp {
 
-// The program icon, in all the sizes it is drawn in.
+// The program icon in the sizes a window shows it.
 QIcon ProgramIcon();
 
 } // namespace tellwisp
