@@ -3,20 +3,29 @@
 #include <QFile>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <errno.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
-// How it works: we fork a short-lived middle process and wait for it. The middle process starts
-// a new session, forks a writer for each input (which feeds the data into a pipe) and the
-// program (which reads those pipes as its standard input and its descriptor 3), and exits at
-// once. Writers and program are then children of init, which reaps them, so we neither block on
-// the data nor leave zombies behind.
+// How it works. Usually the input fits into the pipes once they are grown to its size: we fill
+// them, spawn the program in a session of its own (posix_spawn copies nothing of our address
+// space, so this is quick even from a large GUI process), close our ends, and let a small
+// thread wait for the program's end so that it never lingers as a zombie.
+//
+// Input too large for a pipe goes the slow way: we fork a short-lived middle process and wait
+// for it. The middle process starts a new session, forks a writer for each input (which feeds
+// the data into a pipe) and the program (which reads those pipes as its standard input and its
+// descriptor 3), and exits at once. Writers and program are then children of init, which reaps
+// them, so we neither block on the data nor leave zombies behind.
 //
 // We are a multi-threaded GUI program: between fork and exec only async-signal-safe calls are
 // made, on data prepared before the fork. All signals stay blocked from just before the fork
@@ -48,18 +57,6 @@ struct LaunchPlan
 // The descriptor at which the program finds its extra input.
 constexpr int ExtraInputDescriptor = 3;
 
-bool OpenPipe(InputPipe& pipe, const QByteArray& data)
-{
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        return false;
-    pipe.data = data.constData();
-    pipe.size = size_t(data.size());
-    pipe.readEnd = ends[0];
-    pipe.writeEnd = ends[1];
-    return true;
-}
-
 void ClosePipe(InputPipe& pipe)
 {
     if (pipe.readEnd >= 0)
@@ -67,6 +64,33 @@ void ClosePipe(InputPipe& pipe)
     if (pipe.writeEnd >= 0)
         close(pipe.writeEnd);
     pipe.readEnd = pipe.writeEnd = -1;
+}
+
+// The descriptor moved to ExtraInputDescriptor + 1 or above, so that handing the pipes to the
+// program's descriptors 0 to 3 can never overwrite one of them (our own 0 to 3 may be closed).
+int AboveProgramDescriptors(int fd)
+{
+    if (fd > ExtraInputDescriptor)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, ExtraInputDescriptor + 1);
+    close(fd);
+    return moved;
+}
+
+bool OpenPipe(InputPipe& pipe, const QByteArray& data)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    pipe.data = data.constData();
+    pipe.size = size_t(data.size());
+    pipe.readEnd = AboveProgramDescriptors(ends[0]);
+    pipe.writeEnd = AboveProgramDescriptors(ends[1]);
+    if (pipe.readEnd < 0 || pipe.writeEnd < 0) {
+        ClosePipe(pipe);
+        return false;
+    }
+    return true;
 }
 
 // The bound for closing descriptors one by one when close_range is missing.
@@ -182,6 +206,115 @@ void ResetSignals(void (*sigpipe)(int))
     _exit(0);
 }
 
+// Puts all of the pipe's data into it now, growing the pipe as needed, so that nobody has to
+// feed it later. False when the system will not let the pipe hold that much.
+bool FillPipe(const InputPipe& pipe)
+{
+    if (pipe.size == 0)
+        return true;
+    const int capacity = fcntl(pipe.writeEnd, F_GETPIPE_SZ);
+    if (capacity < 0)
+        return false;
+    if (size_t(capacity) < pipe.size &&
+        (pipe.size > size_t(INT_MAX) || fcntl(pipe.writeEnd, F_SETPIPE_SZ, int(pipe.size)) < 0))
+        return false;
+    // Never block: a pipe that cannot take it all sends us the slow way.
+    if (fcntl(pipe.writeEnd, F_SETFL, O_NONBLOCK) != 0)
+        return false;
+    const char* next = pipe.data;
+    size_t left = pipe.size;
+    while (left > 0) {
+        const ssize_t written = write(pipe.writeEnd, next, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        next += written;
+        left -= size_t(written);
+    }
+    return true;
+}
+
+// Starts the program on the filled pipes: a session of its own, default signals and an empty
+// signal mask, the null device for output and error, and no descriptor of ours beyond 0 to 3.
+pid_t SpawnOnFilledPipes(const LaunchPlan& plan)
+{
+    const bool hasExtra = plan.extraInput.readEnd >= 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return -1;
+    if (posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    const bool prepared =
+        posix_spawn_file_actions_adddup2(&actions, plan.standardInput.readEnd, 0) == 0 &&
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0) == 0 &&
+        posix_spawn_file_actions_adddup2(&actions, 1, 2) == 0 &&
+        (!hasExtra || posix_spawn_file_actions_adddup2(&actions, plan.extraInput.readEnd,
+                                                       ExtraInputDescriptor) == 0) &&
+        posix_spawn_file_actions_addclosefrom_np(&actions, hasExtra ? ExtraInputDescriptor + 1
+                                                                    : ExtraInputDescriptor) == 0 &&
+        posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
+        posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                  POSIX_SPAWN_SETSIGDEF) == 0;
+    pid_t program = -1;
+    if (prepared &&
+        posix_spawn(&program, plan.path, &actions, &attributes, plan.argv, environ) != 0)
+        program = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return program;
+}
+
+// Collects the program's exit status when it ends, without anyone waiting for it.
+void ReapWhenDone(pid_t program)
+{
+    try {
+        std::thread([program] {
+            int status = 0;
+            while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the ended program stays a zombie until we exit.
+    }
+}
+
+// The slow way, for input larger than a pipe may hold: see the top of this file.
+bool LaunchThroughMiddleProcess(LaunchPlan& plan)
+{
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    const pid_t middle = fork();
+    if (middle == 0)
+        RunMiddle(plan);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ClosePipe(plan.standardInput);
+    ClosePipe(plan.extraInput);
+    if (middle < 0)
+        return false;
+
+    int status = 0;
+    pid_t waited;
+    do {
+        waited = waitpid(middle, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    // ECHILD: someone else reaped it (or SIGCHLD is ignored); we cannot know more.
+    if (waited < 0)
+        return true;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
@@ -209,35 +342,34 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
     plan.path = argv.front();
     plan.argv = argv.data();
     plan.fdLimit = DescriptorLimit();
-    if (!OpenPipe(plan.standardInput, input.standardInput))
+    const auto openPipes = [&] {
+        if (!OpenPipe(plan.standardInput, input.standardInput))
+            return false;
+        if (!input.extraInput.isEmpty() && !OpenPipe(plan.extraInput, input.extraInput)) {
+            ClosePipe(plan.standardInput);
+            return false;
+        }
+        return true;
+    };
+    if (!openPipes())
         return false;
-    if (!input.extraInput.isEmpty() && !OpenPipe(plan.extraInput, input.extraInput)) {
+
+    if (FillPipe(plan.standardInput) && FillPipe(plan.extraInput)) {
+        const pid_t program = SpawnOnFilledPipes(plan);
         ClosePipe(plan.standardInput);
-        return false;
+        ClosePipe(plan.extraInput);
+        if (program < 0)
+            return false;
+        ReapWhenDone(program);
+        return true;
     }
 
-    sigset_t all;
-    sigset_t previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t middle = fork();
-    if (middle == 0)
-        RunMiddle(plan);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    // Part of the input may already sit in the pipes: start again with empty ones.
     ClosePipe(plan.standardInput);
     ClosePipe(plan.extraInput);
-    if (middle < 0)
+    if (!openPipes())
         return false;
-
-    int status = 0;
-    pid_t waited;
-    do {
-        waited = waitpid(middle, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    // ECHILD: someone else reaped it (or SIGCHLD is ignored); we cannot know more.
-    if (waited < 0)
-        return true;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return LaunchThroughMiddleProcess(plan);
 }
 
 } // namespace tellwisp

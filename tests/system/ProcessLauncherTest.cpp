@@ -93,10 +93,11 @@ bool Touch(const QString& path)
     return file.open(QIODevice::WriteOnly);
 }
 
-// 1 MiB holding every byte value in every position modulo 256, and no repeating 256-byte run.
-QByteArray EveryByteValue()
+// Every byte value in every position modulo 256, and no repeating 256-byte run; 1 MiB unless
+// asked for more.
+QByteArray EveryByteValue(int size = 1 << 20)
 {
-    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < bytes.size(); ++i)
         bytes[i] = char((i + i / 256) & 0xff);
     return bytes;
@@ -166,6 +167,8 @@ private slots:
         QTest::addRow("empty") << QByteArray();
         QTest::addRow("small") << QByteArray("{\"msg\":\"hello\"}\n");
         QTest::addRow("1 MiB of every byte value") << EveryByteValue();
+        // More than a pipe may be grown to hold: fed by a writer process instead.
+        QTest::addRow("5 MiB of every byte value") << EveryByteValue(5 << 20);
     }
 
     void standardInputArrivesWhole()
@@ -210,6 +213,9 @@ private slots:
         QByteArray reversed = EveryByteValue();
         std::reverse(reversed.begin(), reversed.end());
         QTest::addRow("both 1 MiB, extra read first") << EveryByteValue() << reversed;
+        std::reverse(reversed.begin(), reversed.end());
+        QTest::addRow("small beside 5 MiB")
+            << QByteArray("x-tellwisp-secret:s\n") << EveryByteValue(5 << 20);
     }
 
     void extraInputArrivesOnDescriptor3()
