@@ -1,0 +1,168 @@
+// How long each program takes from its start to its window being mapped on the X server, and
+// how much memory it has used by then (peak resident set, VmHWM, once the window has had time
+// to paint). The programs take turns (A B C A B C ...), so drift hits all alike; a first round
+// warms the caches and is not counted.
+//
+//   tellwisp-bench-startup [--runs N] [--settle-ms MS] [--target RATIO] PROGRAM...
+//
+// Run under a private X server without a window manager. Each program's first window must be
+// its 584x354 main window (a message box instead means it is not set up). Prints each
+// program's medians, then the first program's time and memory as ratios to the second's.
+
+#include "Processes.h"
+#include "Timing.h"
+#include "X11Client.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tellwisp::bench {
+
+namespace {
+
+constexpr int WindowTimeoutMs = 30 * 1000;
+constexpr int WindowWidth = 584;
+constexpr int WindowHeight = 354;
+
+struct Sample
+{
+    double mapMs = 0;
+    double peakMiB = 0;
+};
+
+[[noreturn]] void Abandon(pid_t pid, const std::string& message)
+{
+    std::fprintf(stderr, "tellwisp-bench-startup: %s\n", message.c_str());
+    kill(pid, SIGKILL);
+    WaitFor(pid);
+    std::exit(1);
+}
+
+// Starts the program, waits for its window and reads its peak memory once it has settled.
+Sample RunOnce(const std::string& program, X11Client& x, int settleMs)
+{
+    const int nullDevice = open("/dev/null", O_RDWR | O_CLOEXEC);
+    x.Drain();
+    const double start = NowMs();
+    const pid_t pid = Spawn({program}, {{nullDevice, 1}, {nullDevice, 2}});
+    close(nullDevice);
+    if (pid < 0) {
+        std::exit(1);
+    }
+    Sample sample;
+    const double deadline = start + WindowTimeoutMs;
+    while (sample.mapMs == 0) {
+        const X11Client::Event event = x.Next(100);
+        if (event.kind == X11Client::Event::Mapped && x.WindowPid(event.window) == pid) {
+            sample.mapMs = event.atMs - start;
+            int width = 0;
+            int height = 0;
+            x.WindowSize(event.window, width, height);
+            if (width != WindowWidth || height != WindowHeight) {
+                Abandon(pid, program + " showed a " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " window, not its main window");
+            }
+        } else if (NowMs() > deadline || waitpid(pid, nullptr, WNOHANG) == pid) {
+            Abandon(pid, program + " showed no window");
+        }
+    }
+    usleep(useconds_t(settleMs) * 1000);
+    sample.peakMiB = double(StatusKiB(pid, "VmHWM")) / 1024;
+    kill(pid, SIGTERM);
+    WaitFor(pid);
+    return sample;
+}
+
+std::string BaseName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int Usage()
+{
+    std::fputs("usage: tellwisp-bench-startup [--runs N] [--settle-ms MS] [--target RATIO] "
+               "PROGRAM...\n",
+               stderr);
+    return 2;
+}
+
+int Run(int argc, char** argv)
+{
+    int runs = 15;
+    int settleMs = 500;
+    double target = 1.10;
+    std::vector<std::string> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) {
+                return Usage();
+            }
+            const char* value = argv[++i];
+            if (argument == "--runs") {
+                runs = std::atoi(value);
+            } else if (argument == "--settle-ms") {
+                settleMs = std::atoi(value);
+            } else if (argument == "--target") {
+                target = std::atof(value);
+            } else {
+                return Usage();
+            }
+        } else {
+            programs.push_back(argument);
+        }
+    }
+    if (programs.empty() || runs < 1) {
+        return Usage();
+    }
+    X11Client x;
+    if (!x.Ok()) {
+        return 1;
+    }
+
+    std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> peaks(programs.size());
+    for (int round = 0; round <= runs; ++round) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const Sample sample = RunOnce(programs[p], x, settleMs);
+            if (round > 0) {
+                times[p].push_back(sample.mapMs);
+                peaks[p].push_back(sample.peakMiB);
+            }
+        }
+    }
+
+    std::printf("Start to window mapped, and peak resident memory (median of %d, taking "
+                "turns):\n",
+                runs);
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        std::printf("  %-32s %8.1f ms  (min %.1f, max %.1f)  %6.1f MiB\n",
+                    BaseName(programs[p]).c_str(), Median(times[p]),
+                    *std::min_element(times[p].begin(), times[p].end()), Max(times[p]),
+                    Median(peaks[p]));
+    }
+    if (programs.size() >= 2) {
+        const double time = Median(times[0]) / Median(times[1]);
+        const double memory = Median(peaks[0]) / Median(peaks[1]);
+        std::printf("  %s / %s: time %.3f, memory %.3f (target <= %.2f: time %s, memory %s)\n",
+                    BaseName(programs[0]).c_str(), BaseName(programs[1]).c_str(), time, memory,
+                    target, time <= target ? "met" : "NOT met",
+                    memory <= target ? "met" : "NOT met");
+    }
+    return 0;
+}
+
+} // namespace
+
+} // namespace tellwisp::bench
+
+int main(int argc, char** argv)
+{
+    return tellwisp::bench::Run(argc, argv);
+}

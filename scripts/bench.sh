@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Installs what the benchmarks need, builds them and runs them under a private X server:
+# start-up time and memory against a minimal window with the same controls, the Send Push
+# latency against the same curl command started directly (and from a minimal window), and a
+# burst of presses.
+# See bench/README.md.
+#
+#   scripts/bench.sh [RUNS]      RUNS: samples a figure, 15 when not given
+#
+# BENCH_BUILD_DIR names the build folder (build by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+    cmake g++ make pkg-config           # build
+    qt6-base-dev libgl-dev              # Qt 6 Widgets and Network
+    curl ca-certificates openssl        # the requests, and a certificate for the local server
+    fonts-dejavu-core                   # the window's font
+    xvfb xauth xdotool                  # a private X server; typing the message
+    libxcb1-dev libxcb-xtest0-dev       # the drivers watch and click through the X server
+)
+optional=(
+    qt6-qpa-plugins # the X11 platform, where a release packs it apart
+)
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
+
+missing=()
+for package in "${packages[@]}"; do
+    installed "$package" || missing+=("$package")
+done
+for package in "${optional[@]}"; do
+    installed "$package" || ! apt-cache show "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+runs=${1:-15}
+build=${BENCH_BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tellwisp-benchmarks >/dev/null
+bin=$(cd "$build" && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tellwisp-bench.XXXXXX")
+# The program learns its folder from the kernel, with every link resolved.
+work=$(cd "$work" && pwd -P)
+xvfb_pid=''
+capture_pid=''
+cleanup() {
+    local pid
+    for pid in $capture_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Waits up to 20 s for a file to hold a whole line.
+wait_for_line() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        [[ -s $1 && $(tail -c1 "$1") == '' ]] && return 0
+        sleep 0.1
+    done
+    echo "bench: nothing in $1" >&2
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for_line "$work/display"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Every program runs from the same folder, with the credentials file beside it.
+app_id=tw-bench-app
+secret=tw-bench-secret
+mkdir -p "$work/app" "$work/home" "$work/runtime" "$work/curlhome" "$work/requests"
+chmod 700 "$work/runtime"
+for program in TellwispSender bench/tellwisp-bench-minimal-window bench/tellwisp-bench-empty-window \
+    bench/tellwisp-bench-minimal-send; do
+    cp "$bin/$program" "$work/app/"
+done
+printf '[Tellwisp Keys]\r\nAppID=%s\r\nSecret=%s\r\n' "$app_id" "$secret" \
+    >"$work/app/TellwispSender.ini"
+
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=api.tellwisp.com' \
+    -addext 'subjectAltName=DNS:api.tellwisp.com' \
+    -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
+"$bin/tests/tellwisp-capture-server" --cert "$work/cert.pem" --key "$work/key.pem" \
+    --out "$work/requests" >"$work/port" 2>"$work/capture.log" &
+capture_pid=$!
+wait_for_line "$work/port"
+printf 'connect-to = "api.tellwisp.com:443:127.0.0.1:%s"\ncacert = "%s"\n' \
+    "$(head -n1 "$work/port")" "$work/cert.pem" >"$work/curlhome/.curlrc"
+
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI \
+    QT_STYLE_OVERRIDE SESSION_MANAGER
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" CURL_HOME="$work/curlhome" \
+    QT_QPA_PLATFORM=xcb
+
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
+    "$(free -g | awk '/^Mem:/ {print $2}') GiB; Debian $(cat /etc/debian_version)," \
+    "Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null | cut -d+ -f1)," \
+    "$(curl --version | head -n1 | cut -d' ' -f1-2); load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
+
+"$bin/bench/tellwisp-bench-startup" --runs "$runs" "$work/app/TellwispSender" \
+    "$work/app/tellwisp-bench-minimal-window" "$work/app/tellwisp-bench-empty-window"
+echo
+"$bin/bench/tellwisp-bench-send" --runs "$runs" --program "$work/app/TellwispSender" \
+    --floor "$work/app/tellwisp-bench-minimal-send" --direct-curl "$bin/bench/tellwisp-bench-direct-curl" \
+    --handler-bench "$bin/bench/tellwisp-bench-send-handler" --requests "$work/requests" \
+    --app-id "$app_id" --secret "$secret" --message 'Benchmark notification'
