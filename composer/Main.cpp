@@ -18,8 +18,6 @@
 namespace tellwisp {
 
 namespace {
-constexpr int MessageMaxLength = 107;
-constexpr int LongTextMaxLength = 555;
 // Stands in for a secret that is set; the secret itself is never shown.
 const QString SecretMask(8, QChar(0x2022));
 } // namespace

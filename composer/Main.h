@@ -34,6 +34,11 @@ class LinkLabel;
 class NotificationMemo;
 class Platform;
 
+// Lengths in UTF-16 code units; a line break in the message counts two.
+inline constexpr int MessageMaxLength = 107;
+inline constexpr int LongTextMaxLength = 555;
+inline constexpr int CustomTitleMaxLength = 60;
+
 class TFormMain : public QWidget
 {
     Q_OBJECT

@@ -136,14 +136,14 @@ void TFormMain::CreateControls()
     Place(Label1, 16, 8, 83, 13);
     Label3 = CreateLabel(this, "Label3", QStringLiteral("characters left"));
     PlaceRightAligned(Label3, RightEdge, 13, 70, 13);
-    Label2 = CreateLabel(this, "Label2", QStringLiteral("107"), true);
+    Label2 = CreateLabel(this, "Label2", QString::number(MessageMaxLength), true);
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label2->setAccessibleName(QStringLiteral("Notification text characters left"));
     PlaceRightAligned(Label2, Label3->x() - Gap, 13, 21, 13);
 
     MemoNotificationText = new NotificationMemo(this);
     MemoNotificationText->setObjectName(QStringLiteral("MemoNotificationText"));
-    MemoNotificationText->SetMaxLength(107);
+    MemoNotificationText->SetMaxLength(MessageMaxLength);
     MemoNotificationText->setFont(WithPixelSize(font(), TextPixelSize, true));
     QPalette memoPalette = MemoNotificationText->palette();
     memoPalette.setColor(QPalette::Text, MessageColor);
@@ -156,7 +156,7 @@ void TFormMain::CreateControls()
 
     Label5 = CreateLabel(this, "Label5", QStringLiteral("characters left"));
     PlaceRightAligned(Label5, RightEdge, 85, 70, 13);
-    Label4 = CreateLabel(this, "Label4", QStringLiteral("555"), true);
+    Label4 = CreateLabel(this, "Label4", QString::number(LongTextMaxLength), true);
     Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label4->setAccessibleName(QStringLiteral("Long text characters left"));
     PlaceRightAligned(Label4, Label5->x() - Gap, 85, 21, 13);
@@ -164,7 +164,7 @@ void TFormMain::CreateControls()
     CBLongText = CreateOption(this, "CBLongText", QStringLiteral("Long Text"), 102);
     EditLongText = CreateOptionField(this, "EditLongText", CBLongText->text(),
                                      QStringLiteral("Enter long text for notification"), 100);
-    EditLongText->setMaxLength(555);
+    EditLongText->setMaxLength(LongTextMaxLength);
     CBOpenURL = CreateOption(this, "CBOpenURL", QStringLiteral("Open URL"), 137);
     EditOpenURL = CreateOptionField(this, "EditOpenURL", CBOpenURL->text(),
                                     QStringLiteral("Enter URL to be opened"), 135);
@@ -176,7 +176,7 @@ void TFormMain::CreateControls()
     EditCustomNotificationTitle =
         CreateOptionField(this, "EditCustomNotificationTitle", CBCustomNotificationTitle->text(),
                           QStringLiteral("Enter your own notification title"), 205);
-    EditCustomNotificationTitle->setMaxLength(60);
+    EditCustomNotificationTitle->setMaxLength(CustomTitleMaxLength);
     CBPictureInNotification = CreateOption(this, "CBPictureInNotification",
                                            QStringLiteral("Picture In Notification"), 242);
     EditPictureInNotification =
