@@ -1,5 +1,7 @@
 #include "MinimalControls.h"
 
+#include "composer/ControlPlacement.h"
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,27 +14,6 @@
 namespace tellwisp::bench {
 
 namespace {
-
-constexpr int RightEdge = 566;
-constexpr int Gap = 6;
-
-QFont WithPixelSize(QFont font, int pixelSize, bool bold = false)
-{
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-void Place(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(left, top, qMax(width, control->sizeHint().width()), height);
-}
-
-void PlaceRightAligned(QWidget* control, int right, int top, int width, int height)
-{
-    const int grownWidth = qMax(width, control->sizeHint().width());
-    control->setGeometry(right - grownWidth, top, grownWidth, height);
-}
 
 QLabel* Label(QWidget* parent, const QString& caption, bool bold = false)
 {

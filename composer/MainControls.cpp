@@ -2,6 +2,7 @@
 
 #include "app/ProgramIcon.h"
 #include "app/ProgramInfo.h"
+#include "composer/ControlPlacement.h"
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "composer/OptionCheckBox.h"
@@ -23,36 +24,8 @@ namespace {
 
 constexpr int ClientWidth = 584;
 constexpr int ClientHeight = 354;
-// Text size of the window and of the web-site link, in pixels.
-constexpr int TextPixelSize = 11;
-constexpr int LinkPixelSize = 9;
-// Right edge of the memo and the fields; the counters line up with it.
-constexpr int RightEdge = 566;
-constexpr int Gap = 6;
-
 const QColor MessageColor(0x00, 0x80, 0x00);
 const QColor LinkColor(0x00, 0x00, 0xFF);
-
-QFont WithPixelSize(QFont font, int pixelSize, bool bold = false)
-{
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-// Places a control at its designed rectangle. Where the desktop's font needs more room than
-// the design gave, the control grows to the right rather than cutting its caption.
-void Place(QWidget* control, int left, int top, int width, int height)
-{
-    control->setGeometry(left, top, qMax(width, control->sizeHint().width()), height);
-}
-
-// The same for a control whose right edge is fixed: it grows to the left.
-void PlaceRightAligned(QWidget* control, int right, int top, int width, int height)
-{
-    const int grownWidth = qMax(width, control->sizeHint().width());
-    control->setGeometry(right - grownWidth, top, grownWidth, height);
-}
 
 QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& option,
                              const QString& hint, int top)
