@@ -25,4 +25,12 @@ bool CredentialsNotSetUp(const Credentials& credentials)
     return credentials.appId == unset && credentials.secret == unset;
 }
 
+bool CreateCredentialsFile(Platform& platform, const QString& path)
+{
+    // CR LF after every line, the last one included, as Windows editors write them.
+    const QByteArray unsetFile = QByteArray("[") + CredentialsSection + "]\r\n" + AppIdKey + "=" +
+                                 UnsetValue + "\r\n" + SecretKey + "=" + UnsetValue + "\r\n";
+    return platform.CreatePrivateFile(path, unsetFile);
+}
+
 } // namespace tellwisp

@@ -1,7 +1,9 @@
 #pragma once
 
 // The credentials file: "TellwispSender.ini" beside the executable, which the user fills in with
-// a text editor. The program only ever reads it.
+// a text editor. The program reads it, and writes it only once: when the user agrees to edit a
+// file that does not exist yet, it is created holding the section and both keys unset, so that
+// there is something to open and the user sees what to fill in.
 
 #include "app/Credentials.h"
 
@@ -25,5 +27,9 @@ Credentials ReadCredentials(const Platform& platform, const QString& path);
 
 // Both values still "0" (or the file missing): the user has not filled the file in yet.
 bool CredentialsNotSetUp(const Credentials& credentials);
+
+// Creates the file at `path` with the section and both keys set to "0", readable and writable
+// by the user alone, unless a file exists there already. Returns whether it was created.
+bool CreateCredentialsFile(Platform& platform, const QString& path);
 
 } // namespace tellwisp

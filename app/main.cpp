@@ -11,7 +11,13 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // The program takes no command-line options, so none of the user's arguments may reach Qt,
+    // which would act on its own (-reverse, -style, -qwindowgeometry, ...). Qt keeps references
+    // to the count and the array for the application's lifetime, so both live here.
+    char fallbackName[] = "TellwispSender";
+    char* applicationArguments[] = {argc > 0 && argv[0] ? argv[0] : fallbackName, nullptr};
+    int applicationArgumentCount = 1;
+    QApplication application(applicationArgumentCount, applicationArguments);
     QGuiApplication::setApplicationVersion(QLatin1String(tellwisp::ApplicationVersion));
     QGuiApplication::setDesktopFileName(QLatin1String(tellwisp::DesktopFileName));
     QApplication::setWindowIcon(tellwisp::ProgramIcon());

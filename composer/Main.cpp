@@ -46,6 +46,9 @@ void TFormMain::FormCreate()
 
     if (CredentialsNotSetUp(credentials_)) {
         if (AskToEditCredentials(platform_, this)) {
+            // Desktop openers refuse a missing file, so there must be one to open. An existing
+            // file is left as it is; when none can be created the editor may still offer to.
+            CreateCredentialsFile(platform_, credentialsFile);
             OpenInTextEditor(platform_, credentialsFile);
         }
         platform_.Terminate();

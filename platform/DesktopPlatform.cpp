@@ -1,5 +1,6 @@
 #include "platform/DesktopPlatform.h"
 
+#include "platform/PrivateFile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProfileFile.h"
 
@@ -97,6 +98,11 @@ QString DesktopPlatform::ReadProfileString(const QString& path, const QString& s
                                            const QString& key, const QString& defaultValue) const
 {
     return ReadProfileFile(path, section, key, defaultValue);
+}
+
+bool DesktopPlatform::CreatePrivateFile(const QString& path, const QByteArray& content)
+{
+    return tellwisp::CreatePrivateFile(path, content);
 }
 
 } // namespace tellwisp

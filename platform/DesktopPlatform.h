@@ -5,7 +5,7 @@
 namespace tellwisp {
 
 // The real platform: Qt's application object, message boxes and desktop services, and the
-// operating system's process start (ProcessLauncher).
+// operating system's process start (ProcessLauncher) and file creation (PrivateFile).
 class DesktopPlatform : public Platform
 {
 public:
@@ -27,6 +27,7 @@ public:
 
     QString ReadProfileString(const QString& path, const QString& section, const QString& key,
                               const QString& defaultValue) const override;
+    bool CreatePrivateFile(const QString& path, const QByteArray& content) override;
 
 private:
     bool terminated_ = false;

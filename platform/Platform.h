@@ -1,7 +1,8 @@
 #pragma once
 
 // The program's only way out to its surroundings: the application object, message boxes,
-// starting programs, opening URLs, finding executables and reading profile files.
+// starting programs, opening URLs, finding executables, reading profile files and creating a
+// private file.
 //
 // The window and the start-up code receive a Platform& and never call Qt's application-wide
 // services or the operating system for these things directly, so that tests can hand them a
@@ -88,6 +89,12 @@ public:
     // unreadable file, section or key gives defaultValue.
     virtual QString ReadProfileString(const QString& path, const QString& section,
                                       const QString& key, const QString& defaultValue) const = 0;
+
+    // Creates the file at `path` holding exactly `content`, readable and writable by the user
+    // alone from the moment it exists, with any missing parent folders likewise open to the
+    // user alone. Never touches anything that exists at `path`: the test and the creation are
+    // one step. Returns whether the file was created.
+    virtual bool CreatePrivateFile(const QString& path, const QByteArray& content) = 0;
 };
 
 } // namespace tellwisp

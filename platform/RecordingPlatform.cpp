@@ -72,4 +72,15 @@ QString RecordingPlatform::ReadProfileString(const QString& path, const QString&
     return ProfileString(*file, section, key, defaultValue);
 }
 
+bool RecordingPlatform::CreatePrivateFile(const QString& path, const QByteArray& content)
+{
+    calls << QStringLiteral("CreatePrivateFile");
+    createdFiles.append({path, content});
+    if (!filesCanBeCreated || files.contains(path)) {
+        return false;
+    }
+    files.insert(path, content);
+    return true;
+}
+
 } // namespace tellwisp

@@ -27,6 +27,12 @@ struct RecordedStart
     ProgramInput input;
 };
 
+struct RecordedFile
+{
+    QString path;
+    QByteArray content;
+};
+
 struct RecordedUrl
 {
     QString url;
@@ -43,6 +49,7 @@ public:
     QHash<QString, QByteArray> files; // path -> contents of the files that exist
     QList<MessageBoxResult> answers;  // answers to message boxes, in order
     MessageBoxResult defaultAnswer = MessageBoxResult::Ok;
+    bool filesCanBeCreated = true; // false: CreatePrivateFile fails, as on a read-only folder
 
     // What the program asked for, in order: one entry a call, such as "ShowMessageBox",
     // "StartProgram", "Terminate" or "Run".
@@ -51,6 +58,7 @@ public:
     QList<RecordedMessageBox> messageBoxes;
     QList<RecordedStart> startedPrograms;
     QList<RecordedUrl> openedUrls;
+    QList<RecordedFile> createdFiles; // every CreatePrivateFile call, created or not
     bool mainWindowShown = false;
 
     void SetApplicationTitle(const QString& title) override;
@@ -71,6 +79,8 @@ public:
 
     QString ReadProfileString(const QString& path, const QString& section, const QString& key,
                               const QString& defaultValue) const override;
+    // Adds the file to `files` unless it is there already or files cannot be created.
+    bool CreatePrivateFile(const QString& path, const QByteArray& content) override;
 
 private:
     bool terminated_ = false;

@@ -236,6 +236,9 @@ tw_capture_ready() {
     [[ -s $TW_DIR/port && $(tail -c1 "$TW_DIR/port") == '' ]]
 }
 
+# Command-line arguments for the program; a scenario may set them before starting it.
+TW_PROGRAM_ARGUMENTS=()
+
 # tw_start_program [PATH_FOR_PROGRAM]: starts the copy of the program; with an argument, that
 # is its whole executable search path.
 # shellcheck disable=SC2120 # the start-up scenarios pass the search path
@@ -249,7 +252,7 @@ tw_start_program() {
         cd "$TW_APP_DIR"
         exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
             -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u SESSION_MANAGER "${settings[@]}" \
-            "$TW_APP_DIR/TellwispSender"
+            "$TW_APP_DIR/TellwispSender" "${TW_PROGRAM_ARGUMENTS[@]}"
     ) >"$TW_DIR/program.log" 2>&1 &
     TW_PROGRAM_PID=$!
 }
@@ -267,6 +270,16 @@ tw_wait_window() {
         ((SECONDS < deadline)) || tw_fail "no window '$title' after $TW_TIMEOUT s"
         sleep 0.1
     done
+}
+
+# The windows of the program that are shown now, one id a line.
+tw_program_windows() {
+    xdotool search --onlyvisible --pid "$TW_PROGRAM_PID" 2>/dev/null || true
+}
+
+# A window's class hint: its instance and class names, as in '"name", "Class"'.
+tw_window_class() {
+    xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p'
 }
 
 # Whether a window with exactly this title is shown now.

@@ -19,6 +19,8 @@ const QString CurlMissingText =
 const QString NotSetText = QStringLiteral("AppID and Secret values has default values.\r"
                                           "Do you want to edit INI file to enter correct values?");
 const QString Mask(8, QChar(0x2022));
+// What the program writes when the user agrees to edit a credentials file that does not exist.
+const QByteArray UnsetFile("[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n");
 } // namespace
 
 class StartupTest : public QObject
@@ -31,6 +33,8 @@ private slots:
     void credentialsNotSetAsksAndEnds();
     void yesOpensTheFirstEditorFound_data();
     void yesOpensTheFirstEditorFound();
+    void yesCreatesAMissingFileFirst_data();
+    void yesCreatesAMissingFileFirst();
     void credentialValues_data();
     void credentialValues();
     void startsReadyToType();
@@ -96,8 +100,8 @@ void StartupTest::credentialsNotSetAsksAndEnds()
     QCOMPARE(box.icon, MessageBoxIcon::Question);
     QCOMPARE(box.buttons, MessageBoxButtons::YesNo);
     if (answer == MessageBoxResult::Yes) {
-        QCOMPARE(platform.calls,
-                 (QStringList{"ShowMessageBox", "StartProgram", "Terminate", "Run"}));
+        QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "CreatePrivateFile", "StartProgram",
+                                              "Terminate", "Run"}));
         QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
     } else {
         QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "Terminate", "Run"}));
@@ -132,9 +136,18 @@ void StartupTest::yesOpensTheFirstEditorFound()
     TFormMain form(platform);
 
     if (expectedProgram.isEmpty()) {
+        // The desktop's opener refuses a missing file: the file is created before it is asked.
+        QCOMPARE(platform.calls,
+                 (QStringList{"ShowMessageBox", "CreatePrivateFile", "OpenUrl", "Terminate"}));
+        QCOMPARE(platform.createdFiles.size(), 1);
+        QCOMPARE(platform.createdFiles.at(0).path, CredentialsPath);
+        QCOMPARE(platform.createdFiles.at(0).content, UnsetFile);
+        QCOMPARE(platform.files.value(CredentialsPath), UnsetFile);
         QVERIFY(platform.startedPrograms.isEmpty());
         QCOMPARE(platform.openedUrls.size(), 1);
-        QCOMPARE(QUrl(platform.openedUrls.at(0).url).toLocalFile(), CredentialsPath);
+        QCOMPARE(platform.openedUrls.at(0).url,
+                 QStringLiteral("file:///opt/tellwisp/TellwispSender.ini"));
+        QCOMPARE(platform.openedUrls.at(0).show, ShowCommand::Normal);
     } else {
         QCOMPARE(platform.startedPrograms.size(), 1);
         QCOMPARE(platform.startedPrograms.at(0).name, expectedProgram);
@@ -142,6 +155,46 @@ void StartupTest::yesOpensTheFirstEditorFound()
         QVERIFY(platform.startedPrograms.at(0).input.standardInput.isEmpty());
     }
     QVERIFY(platform.Terminated());
+}
+
+void StartupTest::yesCreatesAMissingFileFirst_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<bool>("canCreate");
+    QTest::addColumn<QByteArray>("fileAfter");
+
+    // A file holding both values 0 as the user wrote them, with LF line ends and a comment.
+    const QByteArray userFile("; keys\n[Tellwisp Keys]\nAppID=0\nSecret=0\n");
+    QTest::addRow("missing: created") << false << true << UnsetFile;
+    QTest::addRow("existing: left as it is") << true << true << userFile;
+    QTest::addRow("missing and not creatable: editor all the same")
+        << false << false << QByteArray();
+}
+
+// Whatever becomes of the file, the editor is started on it after the attempt to create it.
+void StartupTest::yesCreatesAMissingFileFirst()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(bool, canCreate);
+    QFETCH(QByteArray, fileAfter);
+
+    RecordingPlatform platform;
+    platform.executablesOnPath.insert(QStringLiteral("curl"));
+    platform.executablesOnPath.insert(QStringLiteral("kate"));
+    const QByteArray userFile("; keys\n[Tellwisp Keys]\nAppID=0\nSecret=0\n");
+    if (fileExists) {
+        platform.files.insert(CredentialsPath, userFile);
+    }
+    platform.filesCanBeCreated = canCreate;
+    platform.answers = {MessageBoxResult::Yes};
+    TFormMain form(platform);
+
+    QCOMPARE(platform.calls,
+             (QStringList{"ShowMessageBox", "CreatePrivateFile", "StartProgram", "Terminate"}));
+    QCOMPARE(platform.createdFiles.at(0).path, CredentialsPath);
+    QCOMPARE(platform.files.value(CredentialsPath), fileAfter);
+    QCOMPARE(platform.startedPrograms.at(0).name, QStringLiteral("kate"));
+    QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
 }
 
 void StartupTest::credentialValues_data()

@@ -1,0 +1,153 @@
+#include "platform/PrivateFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <string>
+#include <vector>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// sddl.h needs the declarations of windows.h.
+#include <sddl.h>
+
+// "Readable by the user alone" is an access list that grants the current user full access and
+// nobody else anything, protected from the entries the folder above would pass down. The file
+// and its folders are created with it, so they never exist with looser rights.
+
+namespace tellwisp {
+
+namespace {
+
+// The current user's security identifier in its text form (S-1-5-21-...), or empty.
+std::wstring CurrentUserSid()
+{
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return {};
+    }
+    std::wstring sid;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> buffer(size);
+    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
+        LPWSTR text = nullptr;
+        if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+            sid = text;
+            LocalFree(text);
+        }
+    }
+    CloseHandle(token);
+    return sid;
+}
+
+// Security attributes that open an object to the current user alone; a folder passes the same
+// rights on to what is created in it.
+class PrivateSecurity
+{
+public:
+    enum class Kind
+    {
+        File,
+        Folder,
+    };
+
+    explicit PrivateSecurity(Kind kind)
+    {
+        const std::wstring sid = CurrentUserSid();
+        if (sid.empty()) {
+            return;
+        }
+        const std::wstring inheritance = kind == Kind::Folder ? L"OICI" : L"";
+        const std::wstring sddl = L"D:P(A;" + inheritance + L";FA;;;" + sid + L")";
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                                  &descriptor_, nullptr)) {
+            descriptor_ = nullptr;
+            return;
+        }
+        attributes_.nLength = sizeof(attributes_);
+        attributes_.lpSecurityDescriptor = descriptor_;
+        attributes_.bInheritHandle = FALSE;
+    }
+    ~PrivateSecurity() { LocalFree(descriptor_); }
+    PrivateSecurity(const PrivateSecurity&) = delete;
+    PrivateSecurity& operator=(const PrivateSecurity&) = delete;
+
+    // Null when the rights could not be set up; then nothing must be created.
+    SECURITY_ATTRIBUTES* Attributes() { return descriptor_ ? &attributes_ : nullptr; }
+
+private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{};
+};
+
+bool IsFolder(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CreateFolders(const QString& folder, SECURITY_ATTRIBUTES* security)
+{
+    const std::wstring native = QDir::toNativeSeparators(folder).toStdWString();
+    if (IsFolder(native)) {
+        return true;
+    }
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder && !CreateFolders(parent, security)) {
+        return false;
+    }
+    // Someone else may have made it meanwhile; theirs is used as it is.
+    return CreateDirectoryW(native.c_str(), security) ||
+           (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(native));
+}
+
+bool WriteAll(HANDLE file, const QByteArray& content)
+{
+    const char* next = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const DWORD chunk = DWORD(qMin<qsizetype>(left, 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, next, chunk, &written, nullptr)) {
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CreatePrivateFile(const QString& path, const QByteArray& content)
+{
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    PrivateSecurity folderSecurity(PrivateSecurity::Kind::Folder);
+    PrivateSecurity fileSecurity(PrivateSecurity::Kind::File);
+    if (!folderSecurity.Attributes() || !fileSecurity.Attributes() ||
+        !CreateFolders(QFileInfo(absolutePath).path(), folderSecurity.Attributes())) {
+        return false;
+    }
+    const std::wstring native = QDir::toNativeSeparators(absolutePath).toStdWString();
+    // CREATE_NEW fails on anything that exists, so nothing is ever overwritten.
+    const HANDLE file = CreateFileW(native.c_str(), GENERIC_WRITE, 0, fileSecurity.Attributes(),
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool written = WriteAll(file, content);
+    const bool closed = CloseHandle(file) != 0;
+    if (!written || !closed) {
+        DeleteFileW(native.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace tellwisp
