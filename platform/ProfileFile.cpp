@@ -9,23 +9,25 @@ namespace tellwisp {
 
 namespace {
 
-bool IsNameBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
-
-bool IsValueBlank(QChar c)
+bool IsBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\v';
 }
 
-template <typename IsBlank> QStringView Trimmed(QStringView text, IsBlank isBlank)
+// The API hands names and values over as C strings: whatever follows a NUL is lost.
+QStringView UpToNul(QStringView text)
+{
+    const qsizetype nul = text.indexOf(u'\0');
+    return nul < 0 ? text : text.left(nul);
+}
+
+QStringView Trimmed(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
+    while (begin < end && IsBlank(text[begin]))
         ++begin;
-    while (end > begin && isBlank(text[end - 1]))
+    while (end > begin && IsBlank(text[end - 1]))
         --end;
     return text.mid(begin, end - begin);
 }
@@ -44,10 +46,17 @@ QString DecodeProfileText(const QByteArray& contents)
             out[i] = QChar(char16_t(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8)));
         return text;
     }
-    const qsizetype start =
-        (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) ? 3 : 0;
-    // Broken sequences become replacement characters.
-    return QString::fromUtf8(QByteArrayView(contents.constData() + start, size - start));
+    const auto startsWithBom = [&](qsizetype at) {
+        return size - at >= 3 && bytes[at] == 0xEF && bytes[at + 1] == 0xBB &&
+               bytes[at + 2] == 0xBF;
+    };
+    const qsizetype start = startsWithBom(0) ? 3 : 0;
+    // Broken sequences become replacement characters. Only the first byte-order mark is one, but
+    // fromUtf8 drops one at the start of what it is given: a second mark is put back as text.
+    const QString leadingText = startsWithBom(start) ? QString(QChar(0xFEFF)) : QString();
+    const qsizetype decodeFrom = leadingText.isEmpty() ? start : start + 3;
+    return leadingText +
+           QString::fromUtf8(QByteArrayView(contents.constData() + decodeFrom, size - decodeFrom));
 }
 
 QStringView Unquoted(QStringView value)
@@ -80,8 +89,8 @@ QString ProfileString(const QByteArray& contents, const QString& section, const 
                       const QString& defaultValue)
 {
     const QString text = DecodeProfileText(contents);
-    const QStringView wantedSection = Trimmed(QStringView(section), IsNameBlank);
-    const QStringView wantedKey = Trimmed(QStringView(key), IsNameBlank);
+    const QStringView wantedSection = Trimmed(QStringView(section));
+    const QStringView wantedKey = Trimmed(QStringView(key));
     // An empty name is never asked for, so a name missing in the file ("=x", "[]") never matches.
     if (wantedSection.isEmpty() || wantedKey.isEmpty())
         return defaultValue;
@@ -98,22 +107,20 @@ QString ProfileString(const QByteArray& contents, const QString& section, const 
         lineStart = lineEnd + 1;
 
         qsizetype first = 0;
-        while (first < line.size() && IsNameBlank(line[first]))
+        while (first < line.size() && IsBlank(line[first]))
             ++first;
         line = line.mid(first);
         if (line.isEmpty())
             continue;
 
         if (line.front() == u'[') {
+            if (inWantedSection)
+                return defaultValue;
+            // Without a closing bracket the name runs to the end of the line.
             const qsizetype close = line.indexOf(u']');
-            // Without a closing bracket the line is no section header.
-            if (close >= 0) {
-                if (inWantedSection)
-                    return defaultValue;
-                inWantedSection =
-                    SameName(Trimmed(line.mid(1, close - 1), IsNameBlank), wantedSection);
-                continue;
-            }
+            const QStringView name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+            inWantedSection = SameName(UpToNul(Trimmed(name)), wantedSection);
+            continue;
         }
         if (!inWantedSection || line.front() == u';')
             continue;
@@ -121,8 +128,8 @@ QString ProfileString(const QByteArray& contents, const QString& section, const 
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
             continue;
-        if (SameName(Trimmed(line.left(equals), IsNameBlank), wantedKey))
-            return Capped(Unquoted(Trimmed(line.mid(equals + 1), IsValueBlank)));
+        if (SameName(UpToNul(Trimmed(line.left(equals))), wantedKey))
+            return Capped(UpToNul(Unquoted(Trimmed(line.mid(equals + 1)))));
     }
     return defaultValue;
 }

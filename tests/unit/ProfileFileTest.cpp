@@ -23,6 +23,12 @@ QByteArray Utf16Le(const QString& text)
     return bytes;
 }
 
+// The bytes of a literal, NULs included.
+template <qsizetype N> QByteArray Bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 QByteArray Keys(const QByteArray& lines)
 {
     return "[Tellwisp Keys]\n" + lines;
@@ -77,8 +83,22 @@ void ProfileFileTest::profileString_data()
         << Keys("AppIDs=abc\nApp=def\n") << keys << appId << Fallback;
     QTest::addRow("section is whole name, not prefix")
         << QByteArray("[Tellwisp Keys 2]\nAppID=abc\n") << keys << appId << Fallback;
-    QTest::addRow("unclosed bracket is no header")
-        << QByteArray("[Tellwisp Keys\nAppID=abc\n") << keys << appId << Fallback;
+    QTest::addRow("vertical tabs around names")
+        << QByteArray("\v[\vTellwisp Keys\v]\n\vAppID\v=abc\n") << keys << appId << "abc";
+    QTest::addRow("unclosed bracket opens the section")
+        << QByteArray("[Tellwisp Keys\nAppID=abc\n") << keys << appId << "abc";
+    QTest::addRow("unclosed bracket, name trimmed to line end")
+        << QByteArray("[ Tellwisp Keys \t\r\nAppID=abc\r\n") << keys << appId << "abc";
+    QTest::addRow("unclosed bracket ends the section")
+        << QByteArray("[Tellwisp Keys]\n[Other\nAppID=abc\n") << keys << appId << Fallback;
+    QTest::addRow("NUL ends a section name")
+        << Bytes("[Tellwisp Keys\0 old]\nAppID=abc\n") << keys << appId << "abc";
+    QTest::addRow("NUL inside a section name")
+        << Bytes("[Tellwisp\0 Keys]\nAppID=abc\n") << keys << appId << Fallback;
+    QTest::addRow("NUL ends a key name")
+        << Keys(Bytes("AppID\0old=abc\n")) << keys << appId << "abc";
+    QTest::addRow("NUL inside a key name")
+        << Keys(Bytes("App\0ID=abc\n")) << keys << appId << Fallback;
 
     // Values
     QTest::addRow("zero with blanks") << Keys("AppID= 0 \n") << keys << appId << "0";
@@ -87,6 +107,11 @@ void ProfileFileTest::profileString_data()
     QTest::addRow("empty value is no default") << Keys("AppID=\n") << keys << appId << "";
     QTest::addRow("blank value is empty") << Keys("AppID= \t \n") << keys << appId << "";
     QTest::addRow("value with equals signs") << Keys("AppID = a=b==\n") << keys << appId << "a=b==";
+    QTest::addRow("NUL ends a value") << Keys(Bytes("AppID=a\0b\n")) << keys << appId << "a";
+    QTest::addRow("NUL ends a value after trimming")
+        << Keys(Bytes("AppID= a \0 b \n")) << keys << appId << "a ";
+    QTest::addRow("NUL inside quotes") << Keys(Bytes("AppID=\"a\0b\"\n")) << keys << appId << "a";
+    QTest::addRow("NUL first: empty value") << Keys(Bytes("AppID=\0abc\n")) << keys << appId << "";
     QTest::addRow("no inline comment")
         << Keys("AppID=abc ; note\n") << keys << appId << "abc ; note";
 
@@ -163,6 +188,18 @@ void ProfileFileTest::profileString_data()
         << QByteArray("\xFF\xFE[") << keys << appId << Fallback;
     QTest::addRow("UTF-8 with BOM")
         << "\xEF\xBB\xBF" + Keys("AppID=" + accented.toUtf8()) << keys << appId << accented;
+    QTest::addRow("UTF-8 second BOM is text")
+        << "\xEF\xBB\xBF\xEF\xBB\xBF" + Keys("AppID=abc\n") << keys << appId << Fallback;
+    QTest::addRow("UTF-16 LE second BOM is text")
+        << Utf16Le(QChar(0xFEFF) + QStringLiteral("[Tellwisp Keys]\nAppID=abc\n")) << keys << appId
+        << Fallback;
+    QTest::addRow("UTF-8 BOM without the first is text")
+        << "\xEF\xBB\xBF" + Keys("AppID=\xEF\xBB\xBF"
+                                 "abc\n")
+        << keys << appId << QChar(0xFEFF) + QStringLiteral("abc");
+    QTest::addRow("UTF-16 LE NUL ends a value")
+        << Utf16Le(QStringLiteral("[Tellwisp Keys]\nAppID=a") + QChar(0) + QStringLiteral("b\n"))
+        << keys << appId << "a";
     QTest::addRow("UTF-8 without BOM")
         << Keys("AppID=" + accented.toUtf8()) << keys << appId << accented;
     QTest::addRow("invalid UTF-8")
