@@ -4,6 +4,8 @@
 #include <QMimeData>
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace tellwisp {
 
 namespace {
@@ -11,19 +13,20 @@ namespace {
 constexpr QChar LineSeparator(0x2028);
 constexpr QChar ParagraphSeparator(0x2029);
 
-bool IsLineBreak(QChar c)
+// The document's own frame marks, which it would store as paragraph breaks, are stored as a
+// stand-in whose format holds the character.
+constexpr QChar StandIn(0xFFFD);
+constexpr int GivenCharacterProperty = QTextFormat::UserProperty + 1;
+
+bool NeedsStandIn(QChar c)
 {
-    return c == u'\n' || c == ParagraphSeparator || c == LineSeparator;
+    return c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
-// Length of text as it will be sent: every line break counts as CR LF.
+// Length of text with '\n' line breaks as it will be sent: every line break counts as CR LF.
 int CountedLength(const QString& text)
 {
-    int length = 0;
-    for (const QChar c : text) {
-        length += IsLineBreak(c) ? 2 : 1;
-    }
-    return length;
+    return int(text.size() + text.count(u'\n'));
 }
 
 // One '\n' for every kind of line break, a CR LF pair counting as one.
@@ -36,7 +39,9 @@ QString WithPlainLineBreaks(QString text)
     return text;
 }
 
-// Whether a key press would insert its text, rather than be a shortcut or a control key.
+// Whether a key press inserts its text, rather than being a shortcut or a control key. Any
+// character but a control character is text: format characters (such as the zero-width
+// joiner), private-use characters and non-characters too.
 bool TypesText(const QKeyEvent* event)
 {
     const QString text = event->text();
@@ -49,12 +54,8 @@ bool TypesText(const QKeyEvent* event)
     if (controlHeld || modifiers.testFlag(Qt::MetaModifier)) {
         return false;
     }
-    for (const char32_t codePoint : text.toUcs4()) {
-        if (!QChar::isPrint(codePoint)) {
-            return false;
-        }
-    }
-    return true;
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 bool IsEnter(const QKeyEvent* event)
@@ -77,30 +78,55 @@ NotificationMemo::NotificationMemo(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+QString NotificationMemo::GivenText(int from, int to) const
+{
+    // The fragments' raw text keeps characters such as the no-break space that toPlainText()
+    // would change.
+    QString text;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int begin = qMax(from, fragment.position());
+            const int end = qMin(to, fragment.position() + fragment.length());
+            if (begin >= end) {
+                continue;
+            }
+            const QVariant given = fragment.charFormat().property(GivenCharacterProperty);
+            text += given.isValid() ? QString(end - begin, QChar(char16_t(given.toUInt())))
+                                    : fragment.text().mid(begin - fragment.position(), end - begin);
+        }
+        const int separator = block.position() + block.length() - 1;
+        if (block.next().isValid() && separator >= from && separator < to) {
+            text += u'\n';
+        }
+    }
+    // Inserted text holds none, but the document may: it is a line break all the same.
+    text.replace(LineSeparator, u'\n');
+    return text;
+}
+
 QString NotificationMemo::Text() const
 {
-    // The raw text keeps characters such as the no-break space that toPlainText() would change;
-    // blocks are separated by U+2029 there.
-    QString text = document()->toRawText();
-    text.replace(ParagraphSeparator, QStringLiteral("\r\n"));
-    text.replace(LineSeparator, QStringLiteral("\r\n"));
+    QString text = GivenText(0, document()->characterCount());
+    text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
 
 int NotificationMemo::TextLength() const
 {
-    return CountedLength(document()->toRawText());
+    return CountedLength(GivenText(0, document()->characterCount()));
 }
 
-int NotificationMemo::Room() const
+int NotificationMemo::Room(const QTextCursor& cursor) const
 {
-    return maxLength_ - TextLength() + CountedLength(textCursor().selectedText());
+    return maxLength_ - TextLength() +
+           CountedLength(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
 }
 
-QString NotificationMemo::FittingPart(const QString& text) const
+QString NotificationMemo::FittingPart(const QString& text, const QTextCursor& cursor) const
 {
     const QString plain = WithPlainLineBreaks(text);
-    int room = Room();
+    int room = Room(cursor);
     qsizetype fitting = 0;
     while (fitting < plain.size()) {
         // A surrogate pair goes whole or not at all; a line break takes two units (CR LF).
@@ -117,26 +143,49 @@ QString NotificationMemo::FittingPart(const QString& text) const
     return plain.left(fitting);
 }
 
+void NotificationMemo::Insert(QTextCursor cursor, const QString& text)
+{
+    // Every piece gets its format explicitly: text typed after a stand-in must not take over
+    // the stand-in's format, as it would by default.
+    cursor.beginEditBlock();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !NeedsStandIn(text[i])) {
+            continue;
+        }
+        if (i > runStart) {
+            cursor.insertText(text.mid(runStart, i - runStart), QTextCharFormat());
+        }
+        if (i < text.size()) {
+            QTextCharFormat standInFormat;
+            standInFormat.setProperty(GivenCharacterProperty, uint(text[i].unicode()));
+            cursor.insertText(QString(StandIn), standInFormat);
+        }
+        runStart = i + 1;
+    }
+    cursor.endEditBlock();
+    ensureCursorVisible();
+}
+
 void NotificationMemo::keyPressEvent(QKeyEvent* event)
 {
     if (IsEnter(event)) {
         // Shift+Enter would insert a line separator inside the paragraph; both make one break.
-        if (!FittingPart(QStringLiteral("\n")).isEmpty()) {
-            textCursor().insertBlock();
-            ensureCursorVisible();
+        const QTextCursor cursor = textCursor();
+        if (!FittingPart(QStringLiteral("\n"), cursor).isEmpty()) {
+            Insert(cursor, QStringLiteral("\n"));
         }
         event->accept();
         return;
     }
     if (TypesText(event)) {
-        const QString fitting = FittingPart(event->text());
-        if (fitting.size() < event->text().size()) {
-            if (!fitting.isEmpty()) {
-                textCursor().insertText(fitting);
-            }
-            event->accept();
-            return;
+        const QTextCursor cursor = textCursor();
+        const QString fitting = FittingPart(event->text(), cursor);
+        if (!fitting.isEmpty()) {
+            Insert(cursor, fitting);
         }
+        event->accept();
+        return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
@@ -144,14 +193,30 @@ void NotificationMemo::keyPressEvent(QKeyEvent* event)
 void NotificationMemo::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString commit = event->commitString();
-    const QString fitting = FittingPart(commit);
-    if (fitting == commit) {
+    if (commit.isEmpty() && event->replacementLength() == 0) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    QInputMethodEvent limited(event->preeditString(), event->attributes());
-    limited.setCommitString(fitting, event->replacementStart(), event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&limited);
+    // The commit goes in as typed text does, replacing what Qt would replace: the selection,
+    // then the given range around the cursor. The preedit text follows it.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock(); // one step to undo
+    cursor.removeSelectedText();
+    const int last = document()->characterCount() - 1;
+    const int start = qBound(0, cursor.position() + event->replacementStart(), last);
+    cursor.setPosition(start);
+    cursor.setPosition(qBound(start, start + event->replacementLength(), last),
+                       QTextCursor::KeepAnchor);
+    const QString fitting = FittingPart(commit, cursor);
+    if (commit.isEmpty()) {
+        cursor.removeSelectedText();
+    } else if (!fitting.isEmpty()) {
+        Insert(cursor, fitting);
+    }
+    cursor.endEditBlock();
+
+    QInputMethodEvent preedit(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&preedit);
     event->accept();
 }
 
@@ -160,13 +225,19 @@ void NotificationMemo::insertFromMimeData(const QMimeData* source)
     if (!source->hasText()) {
         return;
     }
-    const QString fitting = FittingPart(source->text());
-    if (fitting.isEmpty()) {
-        return;
+    const QTextCursor cursor = textCursor();
+    const QString fitting = FittingPart(source->text(), cursor);
+    if (!fitting.isEmpty()) {
+        Insert(cursor, fitting);
     }
-    QMimeData limited;
-    limited.setText(fitting);
-    QPlainTextEdit::insertFromMimeData(&limited);
+}
+
+QMimeData* NotificationMemo::createMimeDataFromSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    auto* data = new QMimeData;
+    data->setText(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
+    return data;
 }
 
 } // namespace tellwisp

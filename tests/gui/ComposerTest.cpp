@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +94,9 @@ private slots:
     void memoLimit();
     void memoLimitHoldsForInputMethodsAndUndo();
     void memoReadsLineBreaksAsCrLf();
+    void memoHoldsWhatWasGiven_data();
+    void memoHoldsWhatWasGiven();
+    void memoKeepsStoredCharactersThroughEditing();
     void tabMovesFocusInTabOrder();
     void fieldLimits_data();
     void fieldLimits();
@@ -180,6 +185,13 @@ void ComposerTest::memoLimitHoldsForInputMethodsAndUndo()
     QApplication::sendEvent(c.Memo(), &commit);
     QCOMPARE(c.Memo()->Text(), QString(100, u'a') + QStringLiteral("0123456"));
 
+    // An input method may replace text around the cursor, here the last two letters; the
+    // replaced text frees its room.
+    QInputMethodEvent replacement;
+    replacement.setCommitString(QStringLiteral("XYZ"), -2, 2);
+    QApplication::sendEvent(c.Memo(), &replacement);
+    QCOMPARE(c.Memo()->Text(), QString(100, u'a') + QStringLiteral("01234XY"));
+
     // Replacing a selection frees its room first.
     QTest::keyClick(c.Memo(), Qt::Key_A, Qt::ControlModifier);
     c.Paste(c.Memo(), QString(200, u'b'));
@@ -208,6 +220,131 @@ void ComposerTest::memoReadsLineBreaksAsCrLf()
 
     QCOMPARE(c.Memo()->Text(), QStringLiteral("a\r\nb\r\nc\u00A0d"));
     QCOMPARE(c.Label("Label2")->text(), QString::number(107 - 9));
+}
+
+// How text reaches the memo besides the keys Qt's own tests drive.
+enum class Arrival
+{
+    Typed, // one key a character, as a keyboard with every character on it would
+    Pasted,
+    InputMethod,
+};
+
+void ComposerTest::memoHoldsWhatWasGiven_data()
+{
+    QTest::addColumn<Arrival>("arrival");
+    QTest::addColumn<QString>("before"); // typed first
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("expected");
+
+    const QString a105(105, u'a');
+    const QString a106(106, u'a');
+    const QString a107(107, u'a');
+    // The characters Qt's text document gives a meaning of its own: the frame marks U+FDD0 and
+    // U+FDD1 (which it would store as paragraph breaks), the line and paragraph separators
+    // (line breaks, read as CR LF), and the control characters it keeps as they are.
+    const QChar frameStart(0xFDD0);
+    const QChar frameEnd(0xFDD1);
+    const QChar lineSeparator(0x2028);
+    const QChar paragraphSeparator(0x2029);
+    const struct
+    {
+        const char* name;
+        Arrival arrival;
+    } arrivals[] = {{"typed", Arrival::Typed},
+                    {"pasted", Arrival::Pasted},
+                    {"input method", Arrival::InputMethod}};
+    for (const auto& way : arrivals) {
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::addRow("%s: %s", way.name, what) << way.arrival;
+        };
+        row("U+FDD0 fits in one") << a106 << QString(frameStart) << a106 + frameStart;
+        row("U+FDD1 fits in one") << a106 << QString(frameEnd) << a106 + frameEnd;
+        row("U+FDD0 in a full memo") << a107 << QString(frameStart) << a107;
+        row("107 U+FDD1") << QString() << QString(107, frameEnd) << QString(107, frameEnd);
+        row("U+FDD0 between letters")
+            << QString() << QStringLiteral("x") + frameStart + QStringLiteral("y")
+            << QStringLiteral("x") + frameStart + QStringLiteral("y");
+        row("U+2028 is a line break") << a105 << QString(lineSeparator) << a105 + "\r\n";
+        row("U+2028 needs two") << a106 << QString(lineSeparator) << a106;
+        row("U+2029 is a line break") << a105 << QString(paragraphSeparator) << a105 + "\r\n";
+        row("U+2029 needs two") << a106 << QString(paragraphSeparator) << a106;
+        // Ctrl+K, Ctrl+L and Ctrl+@ are no typing, so these arrive by paste or input method.
+        if (way.arrival != Arrival::Typed) {
+            row("U+000B kept") << a105 << QStringLiteral("\v\v") << a105 + "\v\v";
+            row("U+000C kept") << a106 << QStringLiteral("\f") << a106 + "\f";
+            row("U+0000 kept") << a105 << QString(2, QChar(0)) << a105 + QString(2, QChar(0));
+            row("U+0000 in a full memo") << a107 << QString(QChar(0)) << a107;
+        }
+        // A format character such as the zero-width joiner is text, and counts.
+        row("U+200D in a full memo") << a107 << QStringLiteral("\u200D") << a107;
+        row("U+200D fits in one") << a106 << QStringLiteral("\u200D") << a106 + "\u200D";
+    }
+}
+
+void ComposerTest::memoHoldsWhatWasGiven()
+{
+    QFETCH(Arrival, arrival);
+    QFETCH(QString, before);
+    QFETCH(QString, given);
+    QFETCH(QString, expected);
+
+    Composer c;
+    QTest::keyClicks(c.Memo(), before);
+    switch (arrival) {
+    case Arrival::Typed:
+        Type(c.Memo(), given);
+        break;
+    case Arrival::Pasted:
+        c.Paste(c.Memo(), given);
+        break;
+    case Arrival::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(given);
+        QApplication::sendEvent(c.Memo(), &commit);
+        break;
+    }
+    }
+
+    QCOMPARE(c.Memo()->Text(), expected);
+    QCOMPARE(c.Memo()->TextLength(), expected.size());
+    QCOMPARE(c.Label("Label2")->text(), QString::number(107 - expected.size()));
+    // And the request carries it so.
+    const QJsonDocument body = QJsonDocument::fromJson(c.form->BuildPushRequest().body.toUtf8());
+    QCOMPARE(body.object().value(QStringLiteral("msg")).toString(), expected);
+}
+
+// Characters the document cannot hold as they are stay what the user gave through typing
+// around them, undo and redo, and copying them out and back in.
+void ComposerTest::memoKeepsStoredCharactersThroughEditing()
+{
+    const QString frameStart(QChar(0xFDD0));
+    Composer c;
+    c.Paste(c.Memo(), QStringLiteral("x") + frameStart);
+    QTest::keyClicks(c.Memo(), QStringLiteral("yz"));
+    QCOMPARE(c.Memo()->Text(), QStringLiteral("x") + frameStart + QStringLiteral("yz"));
+
+    QTest::keyClick(c.Memo(), Qt::Key_Home);
+    QTest::keyClick(c.Memo(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(c.Memo(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("x") + frameStart + "yz");
+    QTest::keyClick(c.Memo(), Qt::Key_End);
+    QTest::keyClick(c.Memo(), Qt::Key_V, Qt::ControlModifier);
+    const QString twice = QStringLiteral("x") + frameStart + QStringLiteral("yzx") + frameStart +
+                          QStringLiteral("yz");
+    QCOMPARE(c.Memo()->Text(), twice);
+    QCOMPARE(c.Label("Label2")->text(), QStringLiteral("99"));
+
+    c.Memo()->undo();
+    QCOMPARE(c.Memo()->Text(), QStringLiteral("x") + frameStart + QStringLiteral("yz"));
+    c.Memo()->redo();
+    QCOMPARE(c.Memo()->Text(), twice);
+
+    QTest::keyClick(c.Memo(), Qt::Key_Backspace);
+    QTest::keyClick(c.Memo(), Qt::Key_Backspace);
+    QTest::keyClick(c.Memo(), Qt::Key_Backspace);
+    QCOMPARE(c.Memo()->Text(), QStringLiteral("x") + frameStart + QStringLiteral("yzx"));
+    QCOMPARE(c.Label("Label2")->text(), QStringLiteral("102"));
 }
 
 void ComposerTest::tabMovesFocusInTabOrder()
