@@ -20,6 +20,13 @@ namespace tellwisp {
 namespace {
 // Stands in for a secret that is set; the secret itself is never shown.
 const QString SecretMask(8, QChar(0x2022));
+
+// Setting the text, unlike clear(), also drops the edit's undo history: an emptied field has no
+// way back to the discarded text.
+void EmptyField(QLineEdit* field)
+{
+    field->setText(QString());
+}
 } // namespace
 
 TFormMain::TFormMain(Platform& platform, QWidget* parent) : QWidget(parent), platform_(platform)
@@ -79,22 +86,22 @@ void TFormMain::EditLongTextChange()
 void TFormMain::EmptyLongText()
 {
     // Emptying the field counts as a change of its text even when it was empty already.
-    if (EditLongText->text().isEmpty()) {
+    const bool wasEmpty = EditLongText->text().isEmpty();
+    EmptyField(EditLongText);
+    if (wasEmpty) {
         EditLongTextChange();
-    } else {
-        EditLongText->clear();
     }
 }
 
 void TFormMain::ApplyOptionRule(QCheckBox* option, QLineEdit* field)
 {
     if (option->isChecked()) {
-        field->clear();
+        EmptyField(field);
         field->show();
         field->setFocus();
     } else {
         field->hide();
-        field->clear();
+        EmptyField(field);
     }
 }
 
@@ -116,7 +123,7 @@ void TFormMain::CBOpenURLClick()
 void TFormMain::CBPictureInNotificationClick()
 {
     if (CBPictureInNotification->isChecked()) {
-        EditPictureInNotification->clear();
+        EmptyField(EditPictureInNotification);
         EditPictureInNotification->show();
         EditPictureInNotification->setFocus();
         CBLongText->setChecked(false);
@@ -125,7 +132,7 @@ void TFormMain::CBPictureInNotificationClick()
         EmptyLongText();
     } else {
         EditPictureInNotification->hide();
-        EditPictureInNotification->clear();
+        EmptyField(EditPictureInNotification);
         CBLongText->setEnabled(true);
     }
 }
@@ -152,7 +159,7 @@ void TFormMain::CBLongTextClick()
 
 void TFormMain::BtnResetFieldsClick()
 {
-    MemoNotificationText->clear();
+    MemoNotificationText->clear(); // drops the undo history too
     Label2->setText(QString::number(MessageMaxLength));
     Label4->setText(QString::number(LongTextMaxLength));
     for (QCheckBox* option :

@@ -147,6 +147,12 @@ void NotificationMemo::Insert(QTextCursor cursor, const QString& text)
 {
     // Every piece gets its format explicitly: text typed after a stand-in must not take over
     // the stand-in's format, as it would by default.
+    if (std::none_of(text.begin(), text.end(), NeedsStandIn)) {
+        // Alone, not in an edit block, so that typing merges into one step to undo as usual.
+        cursor.insertText(text, QTextCharFormat());
+        ensureCursorVisible();
+        return;
+    }
     cursor.beginEditBlock();
     qsizetype runStart = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
