@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <limits>
+
 namespace tellwisp {
 
 namespace {
@@ -36,6 +38,9 @@ QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& o
     field->setAccessibleName(option);
     field->setAccessibleDescription(hint);
     field->setValidator(new WholeCharacterValidator(field));
+    // No limit of the edit's own (32,767 by default): a field without a limit of the program's
+    // takes a URL of any length, such as a data: URL. The limited fields set theirs after this.
+    field->setMaxLength(std::numeric_limits<int>::max());
     field->setGeometry(176, top, 390, 21);
     field->hide();
     return field;
