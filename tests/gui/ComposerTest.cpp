@@ -34,8 +34,10 @@ struct Composer
         SetUpWorkingPlatform(platform);
         form = std::make_unique<TFormMain>(platform);
         platform.Run(*form);
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
+
+    // Whether the window has come up and holds the keyboard focus, as the tests expect.
+    bool Active() const { return QTest::qWaitForWindowActive(form.get()); }
 
     NotificationMemo* Memo() const
     {
@@ -89,6 +91,9 @@ class ComposerTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void typingEnablesSendAndCounts();
     void memoLimit_data();
     void memoLimit();
@@ -100,19 +105,40 @@ private slots:
     void tabMovesFocusInTabOrder();
     void fieldLimits_data();
     void fieldLimits();
+    void urlFieldsHaveNoLimit_data();
+    void urlFieldsHaveNoLimit();
     void plainOptionRule_data();
     void plainOptionRule();
     void longTextAndPictureExcludeEachOther();
     void longTextCounter();
     void resetBringsBackStartingState();
+    void emptiedFieldsCannotBeBroughtBack_data();
+    void emptiedFieldsCannotBeBroughtBack();
+    void resetMemoCannotBeBroughtBack();
     void keyboardPressesButtonsAndTogglesOptions();
     void sendCompletesUrlsAndStartsCurl();
     void sendTwiceStartsTwoIdenticalRequests();
+
+private:
+    // The window of the running test. When it does not come up, init() fails and the test
+    // function is not run at all.
+    std::unique_ptr<Composer> composer_;
 };
+
+void ComposerTest::init()
+{
+    composer_ = std::make_unique<Composer>();
+    QVERIFY(composer_->Active());
+}
+
+void ComposerTest::cleanup()
+{
+    composer_.reset();
+}
 
 void ComposerTest::typingEnablesSendAndCounts()
 {
-    Composer c;
+    Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), QStringLiteral("a"));
     QVERIFY(c.Button("BtnSendPush")->isEnabled());
     QCOMPARE(c.Label("Label2")->text(), QStringLiteral("106"));
@@ -161,7 +187,7 @@ void ComposerTest::memoLimit()
     QFETCH(QString, pasted);
     QFETCH(QString, expected);
 
-    Composer c;
+    Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), before);
     if (typed == QStringLiteral("\n")) {
         QTest::keyClick(c.Memo(), Qt::Key_Return);
@@ -177,7 +203,7 @@ void ComposerTest::memoLimit()
 
 void ComposerTest::memoLimitHoldsForInputMethodsAndUndo()
 {
-    Composer c;
+    Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), QString(100, u'a'));
 
     QInputMethodEvent commit;
@@ -211,7 +237,7 @@ void ComposerTest::memoLimitHoldsForInputMethodsAndUndo()
 
 void ComposerTest::memoReadsLineBreaksAsCrLf()
 {
-    Composer c;
+    Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), QStringLiteral("a"));
     QTest::keyClick(c.Memo(), Qt::Key_Return);
     QTest::keyClicks(c.Memo(), QStringLiteral("b"));
@@ -289,7 +315,7 @@ void ComposerTest::memoHoldsWhatWasGiven()
     QFETCH(QString, given);
     QFETCH(QString, expected);
 
-    Composer c;
+    Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), before);
     switch (arrival) {
     case Arrival::Typed:
@@ -319,7 +345,7 @@ void ComposerTest::memoHoldsWhatWasGiven()
 void ComposerTest::memoKeepsStoredCharactersThroughEditing()
 {
     const QString frameStart(QChar(0xFDD0));
-    Composer c;
+    Composer& c = *composer_;
     c.Paste(c.Memo(), QStringLiteral("x") + frameStart);
     QTest::keyClicks(c.Memo(), QStringLiteral("yz"));
     QCOMPARE(c.Memo()->Text(), QStringLiteral("x") + frameStart + QStringLiteral("yz"));
@@ -349,7 +375,7 @@ void ComposerTest::memoKeepsStoredCharactersThroughEditing()
 
 void ComposerTest::tabMovesFocusInTabOrder()
 {
-    Composer c;
+    Composer& c = *composer_;
     for (const auto& option : Options) {
         c.Option(option[0])->setChecked(option[0] != QByteArray("CBPictureInNotification"));
     }
@@ -394,7 +420,7 @@ void ComposerTest::fieldLimits()
     QFETCH(QByteArray, field);
     QFETCH(int, limit);
 
-    Composer c;
+    Composer& c = *composer_;
     c.Click(c.Option(option));
     QLineEdit* edit = c.Field(field);
 
@@ -415,6 +441,39 @@ void ComposerTest::fieldLimits()
     QCOMPARE(edit->text(), QString(limit - 3, u'a') + QStringLiteral("b") + Emoji);
 }
 
+void ComposerTest::urlFieldsHaveNoLimit_data()
+{
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("member"); // of the request's payload
+
+    QTest::addRow("open URL") << QByteArray("CBOpenURL") << QByteArray("EditOpenURL") << "openURL";
+    QTest::addRow("own icon") << QByteArray("CBOwnIcon") << QByteArray("EditOwnIcon")
+                              << "largeIcon";
+    QTest::addRow("picture") << QByteArray("CBPictureInNotification")
+                             << QByteArray("EditPictureInNotification") << "imgUrl";
+}
+
+// Beyond QLineEdit's own default limit of 32,767, pasted and typed, and sent whole.
+void ComposerTest::urlFieldsHaveNoLimit()
+{
+    QFETCH(QByteArray, option);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, member);
+
+    Composer& c = *composer_;
+    QTest::keyClicks(c.Memo(), QStringLiteral("m"));
+    c.Click(c.Option(option));
+    const QString url = QStringLiteral("data:text/plain,") + QString(40000, u'x');
+    c.Paste(c.Field(field), url);
+    QTest::keyClicks(c.Field(field), QStringLiteral("yz"));
+    QCOMPARE(c.Field(field)->text(), url + QStringLiteral("yz"));
+
+    const QJsonDocument body = QJsonDocument::fromJson(c.form->BuildPushRequest().body.toUtf8());
+    QCOMPARE(body.object().value(QStringLiteral("payload")).toObject().value(member).toString(),
+             QStringLiteral("http://") + url + QStringLiteral("yz"));
+}
+
 void ComposerTest::plainOptionRule_data()
 {
     QTest::addColumn<QByteArray>("option");
@@ -430,7 +489,7 @@ void ComposerTest::plainOptionRule()
     QFETCH(QByteArray, option);
     QFETCH(QByteArray, field);
 
-    Composer c;
+    Composer& c = *composer_;
     // Anywhere in the box's rectangle counts, also right of its caption.
     QCheckBox* box = c.Option(option);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 2, box->height() / 2));
@@ -453,7 +512,7 @@ void ComposerTest::plainOptionRule()
 
 void ComposerTest::longTextAndPictureExcludeEachOther()
 {
-    Composer c;
+    Composer& c = *composer_;
     QCheckBox* longText = c.Option("CBLongText");
     QCheckBox* picture = c.Option("CBPictureInNotification");
 
@@ -487,7 +546,7 @@ void ComposerTest::longTextAndPictureExcludeEachOther()
 
 void ComposerTest::longTextCounter()
 {
-    Composer c;
+    Composer& c = *composer_;
     c.Click(c.Option("CBLongText"));
     Type(c.Field("EditLongText"), QStringLiteral("ab") + Emoji);
     QCOMPARE(c.Label("Label4")->text(), QStringLiteral("551"));
@@ -501,7 +560,7 @@ void ComposerTest::longTextCounter()
 
 void ComposerTest::resetBringsBackStartingState()
 {
-    Composer c;
+    Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), QStringLiteral("message"));
     for (const char* option :
          {"CBLongText", "CBOpenURL", "CBOwnIcon", "CBCustomNotificationTitle"}) {
@@ -523,9 +582,59 @@ void ComposerTest::resetBringsBackStartingState()
     VerifyStartingState(c);
 }
 
+void ComposerTest::emptiedFieldsCannotBeBroughtBack_data()
+{
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<bool>("byReset"); // emptied by Reset Fields, else by unchecking
+
+    for (const auto& option : Options) {
+        QTest::addRow("%s unchecked", option[1])
+            << QByteArray(option[0]) << QByteArray(option[1]) << false;
+        QTest::addRow("%s reset", option[1])
+            << QByteArray(option[0]) << QByteArray(option[1]) << true;
+    }
+}
+
+// An emptied field is empty for good: Undo does not bring the discarded text back.
+void ComposerTest::emptiedFieldsCannotBeBroughtBack()
+{
+    QFETCH(QByteArray, option);
+    QFETCH(QByteArray, field);
+    QFETCH(bool, byReset);
+
+    Composer& c = *composer_;
+    c.Click(c.Option(option));
+    QTest::keyClicks(c.Field(field), QStringLiteral("discarded"));
+    if (byReset) {
+        c.Click(c.Button("BtnResetFields"));
+    } else {
+        c.Click(c.Option(option));
+    }
+    c.Click(c.Option(option));
+    QCOMPARE(QApplication::focusWidget(), c.Field(field));
+
+    QTest::keyClick(c.Field(field), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(c.Field(field)->text(), QString());
+    QVERIFY(!c.Field(field)->isUndoAvailable());
+    QCOMPARE(c.Label("Label4")->text(), QStringLiteral("555"));
+}
+
+void ComposerTest::resetMemoCannotBeBroughtBack()
+{
+    Composer& c = *composer_;
+    QTest::keyClicks(c.Memo(), QStringLiteral("discarded"));
+    c.Click(c.Button("BtnResetFields"));
+
+    QTest::keyClick(c.Memo(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(c.Memo()->Text(), QString());
+    QCOMPARE(c.Label("Label2")->text(), QStringLiteral("107"));
+    QVERIFY(!c.Button("BtnSendPush")->isEnabled());
+}
+
 void ComposerTest::keyboardPressesButtonsAndTogglesOptions()
 {
-    Composer c;
+    Composer& c = *composer_;
     c.Option("CBOwnIcon")->setFocus();
     QTest::keyClick(c.Option("CBOwnIcon"), Qt::Key_Space);
     QVERIFY(c.Option("CBOwnIcon")->isChecked());
@@ -545,7 +654,7 @@ void ComposerTest::keyboardPressesButtonsAndTogglesOptions()
 
 void ComposerTest::sendCompletesUrlsAndStartsCurl()
 {
-    Composer c;
+    Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), QStringLiteral("Hi"));
     c.Click(c.Option("CBOpenURL"));
     QTest::keyClicks(c.Field("EditOpenURL"), QStringLiteral("example.com"));
@@ -578,7 +687,7 @@ void ComposerTest::sendCompletesUrlsAndStartsCurl()
 
 void ComposerTest::sendTwiceStartsTwoIdenticalRequests()
 {
-    Composer c;
+    Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), QStringLiteral("Twice"));
     c.Click(c.Option("CBOpenURL"));
     QTest::keyClicks(c.Field("EditOpenURL"), QStringLiteral("example.com"));
