@@ -3,8 +3,8 @@
 
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
-#include "push/CurlDispatch.h"
 #include "support/ComposerFixture.h"
+#include "support/ExpectedCurlStart.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -670,16 +670,17 @@ void ComposerTest::sendCompletesUrlsAndStartsCurl()
     QCOMPARE(c.platform.startedPrograms.size(), 1);
     const RecordedStart& curl = c.platform.startedPrograms.at(0);
     QCOMPARE(curl.name, QStringLiteral("curl"));
-    const CurlCommand command = CurlCommandFor(c.form->BuildPushRequest());
-    QCOMPARE(curl.arguments, command.arguments);
-    QCOMPARE(curl.input.standardInput, command.input.standardInput);
-    QCOMPARE(curl.input.extraInput, command.input.extraInput);
     const QByteArray body = "{\"platform\":1, \"msg\":\"Hi\", \"payload\":{"
                             "\"largeIcon\":\"http://icons.example/i.png\", "
                             "\"customNotificationTitle\":\"\", \"BigPictureStyle\":\"true\", "
                             "\"imgUrl\":\"http://\", \"BigTextStyle\":\"true\", \"bigText\":\"\", "
                             "\"openURL\":\"http://example.com\"}}";
-    QCOMPARE(c.form->BuildPushRequest().body.toUtf8(), body);
+    const ExpectedCurlStart expected =
+        ExpectedCurlStartFor(QStringLiteral("x-tellwisp-appid:app-1234"),
+                             QStringLiteral("x-tellwisp-secret:top-secret"), body);
+    QCOMPARE(curl.arguments, expected.arguments);
+    QCOMPARE(curl.input.standardInput, expected.standardInput);
+    QCOMPARE(curl.input.extraInput, expected.extraInput);
     // The window is left as it was, ready for the next send.
     QVERIFY(c.Button("BtnSendPush")->isEnabled());
     QCOMPARE(c.Memo()->Text(), QStringLiteral("Hi"));

@@ -2,6 +2,7 @@
 
 #include "platform/ProcessLauncher.h"
 #include "platform/RecordingPlatform.h"
+#include "support/ExpectedCurlStart.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,6 +12,7 @@
 #include <QTest>
 
 using namespace tellwisp;
+using namespace tellwisp::testing;
 
 Q_DECLARE_METATYPE(tellwisp::Credentials)
 Q_DECLARE_METATYPE(tellwisp::NotificationTexts)
@@ -25,6 +27,12 @@ PushRequest Request(const QString& appIdHeader, const QString& secretHeader, con
             {appIdHeader, secretHeader, QStringLiteral("Content-Type: application/json")},
             body};
 }
+
+// The body of a push whose message is "Hello", with no options.
+const QByteArray HelloBody = "{\"platform\":1, \"msg\":\"Hello\", \"payload\":{\"largeIcon\":\"\", "
+                             "\"customNotificationTitle\":\"\", \"BigPictureStyle\":\"true\", "
+                             "\"imgUrl\":\"\", \"BigTextStyle\":\"true\", \"bigText\":\"\", "
+                             "\"openURL\":\"\"}}";
 
 QByteArray Config(const QByteArray& appIdHeader, const QByteArray& secretHeader,
                   const QByteArray& body)
@@ -104,7 +112,7 @@ private slots:
     void CommandKeepsSecretAndBodyOffTheCommandLine();
     void WritesConfig_data();
     void WritesConfig();
-    void CarriesLargeBodyWhole();
+    void ConfigHoldsLargeBodyOnOneLine();
     void SendStartsCurlWithTheCommand();
     void RealCurlSendsRequestUnchanged_data();
     void RealCurlSendsRequestUnchanged();
@@ -113,37 +121,35 @@ private slots:
 void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine_data()
 {
     QTest::addColumn<Credentials>("credentials");
-    QTest::addColumn<QString>("appIdArgument");
-    QTest::addColumn<QByteArray>("secretLine");
+    QTest::addColumn<QString>("appIdHeader");
+    QTest::addColumn<QString>("secretHeader");
 
     QTest::addRow("typical") << Credentials{QStringLiteral("a1b2"), QStringLiteral("s3cr3t")}
                              << QStringLiteral("x-tellwisp-appid:a1b2")
-                             << QByteArray("x-tellwisp-secret:s3cr3t\n");
+                             << QStringLiteral("x-tellwisp-secret:s3cr3t");
     QTest::addRow("empty values") << Credentials{QString(), QString()}
                                   << QStringLiteral("x-tellwisp-appid;")
-                                  << QByteArray("x-tellwisp-secret;\n");
+                                  << QStringLiteral("x-tellwisp-secret;");
     QTest::addRow("value starting like an option")
         << Credentials{QStringLiteral("--output=/tmp/x"), QStringLiteral("@/etc/passwd")}
         << QStringLiteral("x-tellwisp-appid:--output=/tmp/x")
-        << QByteArray("x-tellwisp-secret:@/etc/passwd\n");
+        << QStringLiteral("x-tellwisp-secret:@/etc/passwd");
 }
 
 void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine()
 {
     QFETCH(Credentials, credentials);
-    QFETCH(QString, appIdArgument);
-    QFETCH(QByteArray, secretLine);
+    QFETCH(QString, appIdHeader);
+    QFETCH(QString, secretHeader);
 
     const PushRequest request =
         MakePushRequest(credentials, {QStringLiteral("Hello"), {}, {}, {}, {}, {}});
     const CurlCommand command = CurlCommandFor(request);
 
-    QCOMPARE(command.arguments,
-             (QStringList{"--request", "POST", "--header", appIdArgument, "--header", "@-",
-                          "--header", "Content-Type: application/json", "--data-binary",
-                          "@/dev/fd/3", "https://api.tellwisp.com/push/all"}));
-    QCOMPARE(command.input.standardInput, secretLine);
-    QCOMPARE(command.input.extraInput, request.body.toUtf8());
+    const ExpectedCurlStart expected = ExpectedCurlStartFor(appIdHeader, secretHeader, HelloBody);
+    QCOMPARE(command.arguments, expected.arguments);
+    QCOMPARE(command.input.standardInput, expected.standardInput);
+    QCOMPARE(command.input.extraInput, expected.extraInput);
 }
 
 void CurlDispatchTest::WritesConfig_data()
@@ -221,7 +227,11 @@ void CurlDispatchTest::WritesConfig()
     QCOMPARE(CurlConfig(request), expected);
 }
 
-void CurlDispatchTest::CarriesLargeBodyWhole()
+// The config writer neither cuts nor splits a body of 300 KB. That is all this proves: curl
+// 7.88 refuses config lines over 100 KiB, so such a body does not get through curl in this
+// form. The command form carries large bodies through the real curl
+// (RealCurlSendsRequestUnchanged).
+void CurlDispatchTest::ConfigHoldsLargeBodyOnOneLine()
 {
     QString body;
     for (int i = 0; i < 30000; ++i) {
@@ -246,11 +256,13 @@ void CurlDispatchTest::SendStartsCurlWithTheCommand()
 
     QCOMPARE(platform.calls, QStringList{QStringLiteral("StartProgram")});
     const RecordedStart& start = platform.startedPrograms.first();
-    const CurlCommand command = CurlCommandFor(request);
     QCOMPARE(start.name, QStringLiteral("curl"));
-    QCOMPARE(start.arguments, command.arguments);
-    QCOMPARE(start.input.standardInput, command.input.standardInput);
-    QCOMPARE(start.input.extraInput, command.input.extraInput);
+    const ExpectedCurlStart expected =
+        ExpectedCurlStartFor(QStringLiteral("x-tellwisp-appid:app-1"),
+                             QStringLiteral("x-tellwisp-secret:top-secret"), HelloBody);
+    QCOMPARE(start.arguments, expected.arguments);
+    QCOMPARE(start.input.standardInput, expected.standardInput);
+    QCOMPARE(start.input.extraInput, expected.extraInput);
     QVERIFY(!start.arguments.join(u' ').contains(QLatin1String("top-secret")));
 }
 

@@ -175,7 +175,11 @@ void PushRequestTest::MakesRequest()
     QCOMPARE(request.url, QStringLiteral("https://api.tellwisp.com/push/all"));
     QCOMPARE(request.headers, (QStringList{appIdHeader, secretHeader,
                                            QStringLiteral("Content-Type: application/json")}));
-    QCOMPARE(request.body, PushBody(texts));
+    const QString body =
+        QStringLiteral(R"({"platform":1, "msg":"Hi \"you\"", "payload":{"largeIcon":"", )"
+                       R"("customNotificationTitle":"", "BigPictureStyle":"true", "imgUrl":"", )"
+                       R"("BigTextStyle":"true", "bigText":"", "openURL":""}})");
+    QCOMPARE(request.body, body);
 }
 
 QTEST_APPLESS_MAIN(PushRequestTest)
