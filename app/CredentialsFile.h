@@ -1,8 +1,8 @@
 #pragma once
 
 // The credentials file: "TellwispSender.ini" beside the executable, which the user fills in with
-// a text editor. The program reads it, and writes it only once: when the user agrees to edit a
-// file that does not exist yet, it is created holding the section and both keys unset, so that
+// a text editor. The program reads it, and writes it only when the user agrees to edit a file
+// that does not exist yet: then it is created holding the section and both keys unset, so that
 // there is something to open and the user sees what to fill in.
 
 #include "app/Credentials.h"
