@@ -135,9 +135,11 @@ bool CreatePrivateFile(const QString& path, const QByteArray& content)
         return false;
     }
     const std::wstring native = QDir::toNativeSeparators(absolutePath).toStdWString();
-    // CREATE_NEW fails on anything that exists, so nothing is ever overwritten.
-    const HANDLE file = CreateFileW(native.c_str(), GENERIC_WRITE, 0, fileSecurity.Attributes(),
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // CREATE_NEW fails on anything that exists, so nothing is ever overwritten; a link at the
+    // path is taken as itself, never followed to a target.
+    const HANDLE file =
+        CreateFileW(native.c_str(), GENERIC_WRITE, 0, fileSecurity.Attributes(), CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
