@@ -88,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("gave a null string");
     if (value.size() > ProfileValueMaxLength)
         Fail("gave a value longer than the limit");
-    // Without an "=" there is no value, and without a "]" no section to find it in; neither
+    // Without an "=" there is no value, and without a "[" no section to find it in; neither
     // character can come from bytes that do not include its own (UTF-8 and UTF-16 LE alike).
-    if ((!contents.contains('=') || !contents.contains(']')) && value != defaultValue)
+    if ((!contents.contains('=') || !contents.contains('[')) && value != defaultValue)
         Fail("found a value in a file that cannot hold one");
     if (SplitsPair(value, DecodedText(contents)))
         Fail("cut a value inside a surrogate pair");
