@@ -4,11 +4,6 @@
 
 namespace tellwisp {
 
-QString CredentialsFilePath(const QString& executableFolder)
-{
-    return executableFolder + QLatin1String(CredentialsFileName);
-}
-
 Credentials ReadCredentials(const Platform& platform, const QString& path)
 {
     const QString section = QLatin1String(CredentialsSection);

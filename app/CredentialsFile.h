@@ -1,9 +1,10 @@
 #pragma once
 
-// The credentials file: "TellwispSender.ini" beside the executable, which the user fills in with
-// a text editor. The program reads it, and writes it only when the user agrees to edit a file
-// that does not exist yet: then it is created holding the section and both keys unset, so that
-// there is something to open and the user sees what to fill in.
+// The credentials file "TellwispSender.ini", which the user fills in with a text editor. Where
+// it is differs by system: see CredentialsFilePath_unix.cpp and CredentialsFilePath_win.cpp.
+// The program reads it, and writes it only when the user agrees to edit a file that does not
+// exist yet: then it is created holding the section and both keys unset, so that there is
+// something to open and the user sees what to fill in.
 
 #include "app/Credentials.h"
 
@@ -20,8 +21,8 @@ inline constexpr char SecretKey[] = "Secret";
 // What a missing value reads as, and what a file not yet filled in holds.
 inline constexpr char UnsetValue[] = "0";
 
-// `executableFolder` ends in the path separator.
-QString CredentialsFilePath(const QString& executableFolder);
+// The one place the program reads, asks about and opens the credentials file.
+QString CredentialsFilePath(const Platform& platform);
 
 Credentials ReadCredentials(const Platform& platform, const QString& path);
 

@@ -44,7 +44,7 @@ void TFormMain::FormCreate()
         return;
     }
 
-    const QString credentialsFile = CredentialsFilePath(platform_.ExecutableFolder());
+    const QString credentialsFile = CredentialsFilePath(platform_);
     credentials_ = ReadCredentials(platform_, credentialsFile);
     Label9->setText(credentials_.appId);
     Label9->adjustSize();

@@ -1,5 +1,6 @@
 #include "platform/DesktopPlatform.h"
 
+#include "platform/HomeFolder.h"
 #include "platform/PrivateFile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProfileFile.h"
@@ -68,6 +69,11 @@ bool DesktopPlatform::DirectoryExists(const QString& path) const
     return QFileInfo(path).isDir(); // follows links to their target
 }
 
+bool DesktopPlatform::FileExists(const QString& path) const
+{
+    return QFileInfo(path).isFile(); // follows links to their target
+}
+
 QString DesktopPlatform::ExecutableFolder() const
 {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + u'/');
@@ -92,6 +98,16 @@ bool DesktopPlatform::OpenUrl(const QString& url, ShowCommand /*show*/)
 {
     // The desktop picks the size of the window it opens; there is no way to ask for maximized.
     return QDesktopServices::openUrl(QUrl(url));
+}
+
+QString DesktopPlatform::EnvironmentVariable(const QString& name) const
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+QString DesktopPlatform::HomeFolder() const
+{
+    return UserHomeFolder();
 }
 
 QString DesktopPlatform::ReadProfileString(const QString& path, const QString& section,

@@ -18,12 +18,16 @@ public:
                                     MessageBoxIcon icon, MessageBoxButtons buttons) override;
 
     bool DirectoryExists(const QString& path) const override;
+    bool FileExists(const QString& path) const override;
     QString ExecutableFolder() const override;
     QString FindExecutable(const QString& name) const override;
 
     bool StartProgram(const QString& name, const QStringList& arguments,
                       const ProgramInput& input) override;
     bool OpenUrl(const QString& url, ShowCommand show) override;
+
+    QString EnvironmentVariable(const QString& name) const override;
+    QString HomeFolder() const override;
 
     QString ReadProfileString(const QString& path, const QString& section, const QString& key,
                               const QString& defaultValue) const override;

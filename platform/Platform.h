@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's only way out to its surroundings: the application object, message boxes,
-// starting programs, opening URLs, finding executables, reading profile files and creating a
-// private file.
+// starting programs, opening URLs, finding executables, the user's environment and home
+// folder, reading profile files and creating a private file.
 //
 // The window and the start-up code receive a Platform& and never call Qt's application-wide
 // services or the operating system for these things directly, so that tests can hand them a
@@ -71,6 +71,8 @@ public:
                                             MessageBoxButtons buttons) = 0;
 
     virtual bool DirectoryExists(const QString& path) const = 0;
+    // Whether a regular file is at `path` (following links to their target).
+    virtual bool FileExists(const QString& path) const = 0;
     // The folder of the running executable, ending in the path separator.
     virtual QString ExecutableFolder() const = 0;
     // Full path of the executable `name` found on the search path, or empty.
@@ -84,6 +86,11 @@ public:
 
     // Hands a URL to the desktop (mail program, web browser). Returns whether it was accepted.
     virtual bool OpenUrl(const QString& url, ShowCommand show) = 0;
+
+    // The value of an environment variable; empty when it is not set.
+    virtual QString EnvironmentVariable(const QString& name) const = 0;
+    // The user's home folder, without a trailing separator; empty when there is none.
+    virtual QString HomeFolder() const = 0;
 
     // Reads a value from a profile (INI) file with the Windows profile rules; a missing or
     // unreadable file, section or key gives defaultValue.

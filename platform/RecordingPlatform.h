@@ -44,10 +44,12 @@ class RecordingPlatform : public Platform
 public:
     // What the test sets up.
     QString executableFolder = QStringLiteral("/opt/tellwisp/");
-    QSet<QString> executablesOnPath;  // found as "/usr/bin/" + name
-    QSet<QString> directories;        // folders that exist
-    QHash<QString, QByteArray> files; // path -> contents of the files that exist
-    QList<MessageBoxResult> answers;  // answers to message boxes, in order
+    QSet<QString> executablesOnPath;     // found as "/usr/bin/" + name
+    QSet<QString> directories;           // folders that exist
+    QHash<QString, QByteArray> files;    // path -> contents of the files that exist
+    QHash<QString, QString> environment; // the variables that are set
+    QString homeFolder = QStringLiteral("/home/user");
+    QList<MessageBoxResult> answers; // answers to message boxes, in order
     MessageBoxResult defaultAnswer = MessageBoxResult::Ok;
     bool filesCanBeCreated = true; // false: CreatePrivateFile fails, as on a read-only folder
 
@@ -70,12 +72,19 @@ public:
                                     MessageBoxIcon icon, MessageBoxButtons buttons) override;
 
     bool DirectoryExists(const QString& path) const override;
+    bool FileExists(const QString& path) const override { return files.contains(path); }
     QString ExecutableFolder() const override { return executableFolder; }
     QString FindExecutable(const QString& name) const override;
 
     bool StartProgram(const QString& name, const QStringList& arguments,
                       const ProgramInput& input) override;
     bool OpenUrl(const QString& url, ShowCommand show) override;
+
+    QString EnvironmentVariable(const QString& name) const override
+    {
+        return environment.value(name);
+    }
+    QString HomeFolder() const override { return homeFolder; }
 
     QString ReadProfileString(const QString& path, const QString& section, const QString& key,
                               const QString& defaultValue) const override;

@@ -21,6 +21,9 @@ const QString NotSetText = QStringLiteral("AppID and Secret values has default v
 const QString Mask(8, QChar(0x2022));
 // What the program writes when the user agrees to edit a credentials file that does not exist.
 const QByteArray UnsetFile("[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n");
+// Where the file is when there is none beside the executable (the double's home folder).
+const QString UserCredentialsPath =
+    QStringLiteral("/home/user/.config/tellwisp-sender/TellwispSender.ini");
 } // namespace
 
 class StartupTest : public QObject
@@ -37,6 +40,7 @@ private slots:
     void yesCreatesAMissingFileFirst();
     void credentialValues_data();
     void credentialValues();
+    void readsTheFileInTheUserFolder();
     void startsReadyToType();
 };
 
@@ -102,7 +106,8 @@ void StartupTest::credentialsNotSetAsksAndEnds()
     if (answer == MessageBoxResult::Yes) {
         QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "CreatePrivateFile", "StartProgram",
                                               "Terminate", "Run"}));
-        QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
+        QCOMPARE(platform.startedPrograms.at(0).arguments,
+                 QStringList{fileExists ? CredentialsPath : UserCredentialsPath});
     } else {
         QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "Terminate", "Run"}));
     }
@@ -140,18 +145,18 @@ void StartupTest::yesOpensTheFirstEditorFound()
         QCOMPARE(platform.calls,
                  (QStringList{"ShowMessageBox", "CreatePrivateFile", "OpenUrl", "Terminate"}));
         QCOMPARE(platform.createdFiles.size(), 1);
-        QCOMPARE(platform.createdFiles.at(0).path, CredentialsPath);
+        QCOMPARE(platform.createdFiles.at(0).path, UserCredentialsPath);
         QCOMPARE(platform.createdFiles.at(0).content, UnsetFile);
-        QCOMPARE(platform.files.value(CredentialsPath), UnsetFile);
+        QCOMPARE(platform.files.value(UserCredentialsPath), UnsetFile);
         QVERIFY(platform.startedPrograms.isEmpty());
         QCOMPARE(platform.openedUrls.size(), 1);
         QCOMPARE(platform.openedUrls.at(0).url,
-                 QStringLiteral("file:///opt/tellwisp/TellwispSender.ini"));
+                 QStringLiteral("file:///home/user/.config/tellwisp-sender/TellwispSender.ini"));
         QCOMPARE(platform.openedUrls.at(0).show, ShowCommand::Normal);
     } else {
         QCOMPARE(platform.startedPrograms.size(), 1);
         QCOMPARE(platform.startedPrograms.at(0).name, expectedProgram);
-        QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
+        QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{UserCredentialsPath});
         QVERIFY(platform.startedPrograms.at(0).input.standardInput.isEmpty());
     }
     QVERIFY(platform.Terminated());
@@ -159,31 +164,37 @@ void StartupTest::yesOpensTheFirstEditorFound()
 
 void StartupTest::yesCreatesAMissingFileFirst_data()
 {
-    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QString>("existingFile");
     QTest::addColumn<bool>("canCreate");
+    QTest::addColumn<QString>("path"); // of the file created and edited
     QTest::addColumn<QByteArray>("fileAfter");
 
     // A file holding both values 0 as the user wrote them, with LF line ends and a comment.
     const QByteArray userFile("; keys\n[Tellwisp Keys]\nAppID=0\nSecret=0\n");
-    QTest::addRow("missing: created") << false << true << UnsetFile;
-    QTest::addRow("existing: left as it is") << true << true << userFile;
+    QTest::addRow("missing: created in the user's folder")
+        << QString() << true << UserCredentialsPath << UnsetFile;
+    QTest::addRow("beside the executable: left as it is")
+        << CredentialsPath << true << CredentialsPath << userFile;
+    QTest::addRow("in the user's folder: left as it is")
+        << UserCredentialsPath << true << UserCredentialsPath << userFile;
     QTest::addRow("missing and not creatable: editor all the same")
-        << false << false << QByteArray();
+        << QString() << false << UserCredentialsPath << QByteArray();
 }
 
 // Whatever becomes of the file, the editor is started on it after the attempt to create it.
 void StartupTest::yesCreatesAMissingFileFirst()
 {
-    QFETCH(bool, fileExists);
+    QFETCH(QString, existingFile);
     QFETCH(bool, canCreate);
+    QFETCH(QString, path);
     QFETCH(QByteArray, fileAfter);
 
     RecordingPlatform platform;
     platform.executablesOnPath.insert(QStringLiteral("curl"));
     platform.executablesOnPath.insert(QStringLiteral("kate"));
     const QByteArray userFile("; keys\n[Tellwisp Keys]\nAppID=0\nSecret=0\n");
-    if (fileExists) {
-        platform.files.insert(CredentialsPath, userFile);
+    if (!existingFile.isEmpty()) {
+        platform.files.insert(existingFile, userFile);
     }
     platform.filesCanBeCreated = canCreate;
     platform.answers = {MessageBoxResult::Yes};
@@ -191,10 +202,10 @@ void StartupTest::yesCreatesAMissingFileFirst()
 
     QCOMPARE(platform.calls,
              (QStringList{"ShowMessageBox", "CreatePrivateFile", "StartProgram", "Terminate"}));
-    QCOMPARE(platform.createdFiles.at(0).path, CredentialsPath);
-    QCOMPARE(platform.files.value(CredentialsPath), fileAfter);
+    QCOMPARE(platform.createdFiles.at(0).path, path);
+    QCOMPARE(platform.files.value(path), fileAfter);
     QCOMPARE(platform.startedPrograms.at(0).name, QStringLiteral("kate"));
-    QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{CredentialsPath});
+    QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{path});
 }
 
 void StartupTest::credentialValues_data()
@@ -232,6 +243,19 @@ void StartupTest::credentialValues()
     QVERIFY(platform.mainWindowShown);
     QCOMPARE(Control<QLabel>(form, "Label9")->text(), appId);
     QCOMPARE(Control<QLabel>(form, "Label10")->text(), secretLabel);
+}
+
+void StartupTest::readsTheFileInTheUserFolder()
+{
+    RecordingPlatform platform;
+    platform.executablesOnPath.insert(QStringLiteral("curl"));
+    platform.files.insert(UserCredentialsPath, "[Tellwisp Keys]\nAppID=abc\nSecret=xyz\n");
+    TFormMain form(platform);
+    platform.Run(form);
+
+    QVERIFY(platform.messageBoxes.isEmpty());
+    QVERIFY(platform.mainWindowShown);
+    QCOMPARE(Control<QLabel>(form, "Label9")->text(), QStringLiteral("abc"));
 }
 
 void StartupTest::startsReadyToType()

@@ -1,0 +1,12 @@
+#include "app/CredentialsFile.h"
+#include "platform/Platform.h"
+
+namespace tellwisp {
+
+// Beside the executable, always.
+QString CredentialsFilePath(const Platform& platform)
+{
+    return platform.ExecutableFolder() + QLatin1String(CredentialsFileName);
+}
+
+} // namespace tellwisp
