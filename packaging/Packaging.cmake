@@ -1,0 +1,101 @@
+# Installed files beyond the program, and the packages CPack builds from them. Settings common
+# to every package come first; those of the Debian package are kept apart, so that another
+# generator (a ZIP for Windows) can share this file.
+
+set(TELLWISP_COMPONENT_ID com.tellwisp.Sender)
+set(TELLWISP_PACKAGE_NAME tellwisp-sender)
+
+if(NOT WIN32)
+    # What a desktop needs to list the program: the entry, the icon theme's icons and the
+    # AppStream metainfo, all named by the component id.
+    install(FILES resources/${TELLWISP_COMPONENT_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES resources/${TELLWISP_COMPONENT_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    foreach(size 16 32 48 64 128 256)
+        install(FILES resources/icons/tellwisp-sender-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${TELLWISP_COMPONENT_ID}.png)
+    endforeach()
+    install(FILES resources/icons/tellwisp-sender.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${TELLWISP_COMPONENT_ID}.svg)
+
+    # The manual page and the changelog go compressed without a name or time stamp, so that
+    # the same sources give the same package.
+    find_program(TELLWISP_GZIP gzip REQUIRED)
+    set(packaging_dir ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+    set(compressed)
+    foreach(source resources/TellwispSender.1 packaging/changelog)
+        get_filename_component(name ${source} NAME)
+        add_custom_command(OUTPUT ${packaging_dir}/${name}.gz
+            COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source}
+                ${packaging_dir}/${name}
+            COMMAND ${TELLWISP_GZIP} -9nf ${packaging_dir}/${name}
+            DEPENDS ${source}
+            VERBATIM)
+        list(APPEND compressed ${packaging_dir}/${name}.gz)
+    endforeach()
+    add_custom_target(tellwisp_packaging_files ALL DEPENDS ${compressed})
+    install(FILES ${packaging_dir}/TellwispSender.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+    # The licence in the machine-readable copyright format: its text indented by one blank,
+    # an empty line written as " .".
+    file(READ LICENSE license)
+    string(REGEX REPLACE "^.*\n(Permission is hereby)" "\\1" license "${license}")
+    string(REGEX REPLACE "\n+$" "" license "${license}")
+    string(REPLACE "\n\n" "\n.\n" license "${license}")
+    string(REPLACE "\n" "\n " LICENSE_TEXT " ${license}")
+    configure_file(packaging/copyright.in ${packaging_dir}/copyright @ONLY)
+    set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${TELLWISP_PACKAGE_NAME})
+    install(FILES ${packaging_dir}/copyright ${packaging_dir}/changelog.gz DESTINATION ${doc_dir})
+    install(FILES packaging/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${TELLWISP_PACKAGE_NAME})
+
+    # A stripped program (cpack, `cmake --install --strip`) also loses the compilers' notes,
+    # which only name the compiler versions, as Debian's own packages do.
+    find_program(TELLWISP_OBJCOPY NAMES objcopy ${CMAKE_OBJCOPY})
+    if(TELLWISP_OBJCOPY)
+        install(CODE "
+            if(CMAKE_INSTALL_DO_STRIP)
+                execute_process(COMMAND \"${TELLWISP_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/TellwispSender\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+            endif()")
+    endif()
+endif()
+
+set(CPACK_PACKAGE_NAME ${TELLWISP_PACKAGE_NAME})
+set(CPACK_PACKAGE_VENDOR Tellwisp)
+set(CPACK_PACKAGE_CONTACT "Tellwisp <support@tellwisp.com>")
+set(CPACK_PACKAGE_VERSION
+    ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "send push notifications to every user of a Tellwisp app")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://www.tellwisp.com)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+
+if(NOT WIN32)
+    set(CPACK_GENERATOR DEB)
+    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+        "For the owner of a mobile app registered with the Tellwisp push service:\n"
+        "in one window you write a notification, optionally with a long text, a web\n"
+        "address to open, an icon, a custom title or a picture, and Send Push hands\n"
+        "one HTTPS request for the service's push-to-all operation to curl. The\n"
+        "app's keys come from a credentials file in each user's configuration\n"
+        "folder.")
+    # CPack puts the summary before it as the synopsis.
+    string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
+    set(CPACK_DEBIAN_PACKAGE_SECTION net)
+    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    # The shared libraries' packages, from dpkg-shlibdeps; curl, which sends every push; and
+    # Qt's platform plugins, which the Qt GUI library only recommends but without which no
+    # window opens.
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "curl, qt6-qpa-plugins")
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+include(CPack)
