@@ -12,6 +12,8 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick # real-window tests and their screenshots
     binutils-mingw-w64-x86-64 # checks the Windows resource script
     clang                     # fuzzing
+    dpkg-dev                  # the package's dependencies (dpkg-shlibdeps)
+    desktop-file-utils appstream lintian # validating the package
 )
 optional=(
     libclang-rt-dev # libFuzzer's runtime; its package name differs between releases
