@@ -13,6 +13,7 @@
 # and setpriv only changes the identity of the one process it starts, so nothing is added to
 # the user database and nothing is left behind if the test is killed. A test user of our own
 # would have to be created and deleted around every run.
+# shellcheck source=../acceptance/lib.sh
 source "$(dirname "$0")/../acceptance/lib.sh"
 
 readonly PACKAGE=tellwisp-sender
@@ -56,10 +57,11 @@ metainfo=$contents/usr/share/metainfo/com.tellwisp.Sender.metainfo.xml
 report=$(desktop-file-validate "$desktop_entry" 2>&1) ||
     tw_fail "desktop-file-validate: $report"
 [[ -z $report ]] || tw_fail "desktop-file-validate says: $report"
-status=0
-report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || status=$?
-((status == 0)) && ! grep -qE '^[EW]: ' <<<"$report" || tw_fail "appstreamcli says: $report"
-lintian_options=(--display-info --fail-on error,warning)
+report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || tw_fail "appstreamcli says: $report"
+if grep -qE '^[EW]: ' <<<"$report"; then
+    tw_fail "appstreamcli says: $report"
+fi
+lintian_options=(--display-info '--fail-on=error,warning')
 (($(id -u) == 0)) && lintian_options+=(--allow-root)
 report=$(lintian "${lintian_options[@]}" "$deb" 2>&1) || tw_fail "lintian says: $report"
 [[ -z $report ]] || tw_log "lintian says (information only): $report"
@@ -109,7 +111,7 @@ credentials=$user_home/.config/tellwisp-sender/TellwispSender.ini
 
 start_installed_program() {
     (
-        cd "$user_home"
+        cd "$user_home" || exit
         exec setpriv --reuid="$TEST_USER" --regid="$(id -g "$TEST_USER")" --clear-groups \
             --no-new-privs env -i DISPLAY="$DISPLAY" HOME="$user_home" \
             XDG_RUNTIME_DIR="$TW_DIR/runtime" CURL_HOME="$TW_DIR/curlhome" QT_QPA_PLATFORM=xcb \
