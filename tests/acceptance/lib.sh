@@ -251,8 +251,8 @@ tw_start_program() {
     (
         cd "$TW_APP_DIR"
         exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
-            -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u SESSION_MANAGER "${settings[@]}" \
-            "$TW_APP_DIR/TellwispSender" "${TW_PROGRAM_ARGUMENTS[@]}"
+            -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u SESSION_MANAGER -u XDG_CONFIG_HOME \
+            "${settings[@]}" "$TW_APP_DIR/TellwispSender" "${TW_PROGRAM_ARGUMENTS[@]}"
     ) >"$TW_DIR/program.log" 2>&1 &
     TW_PROGRAM_PID=$!
 }

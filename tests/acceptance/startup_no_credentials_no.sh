@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # No credentials file: the only thing shown is the "Values not set" question; answering No ends
-# the program without showing its window and without starting the text editor.
+# the program without showing its window, without starting the text editor and without making
+# a credentials file.
 source "$(dirname "$0")/lib.sh"
 tw_init "$@"
 
@@ -19,3 +20,5 @@ tw_wait_exit_without "$TW_MAIN_TITLE"
 if tw_poll 2 tw_editor_started; then
     tw_fail "the text editor was started: $(cat "$TW_EDITOR_ARGUMENTS")"
 fi
+[[ ! -e $TW_DIR/home/.config/tellwisp-sender ]] ||
+    tw_fail "No made the user's credentials folder: $(ls -lR "$TW_DIR/home/.config")"

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # No credentials file: the program's first and only window is the question "Values not set",
-# carrying the application's name. Answering Yes creates TellwispSender.ini beside the
-# executable, holding the section and both keys unset and readable by the user alone, and
-# starts the text editor with the file's full path as its one argument; the program ends
-# without showing its window. Qt's own command-line options change nothing: the program reads
-# no arguments.
+# carrying the application's name. Answering Yes creates the user's own
+# ~/.config/tellwisp-sender/TellwispSender.ini (nothing beside the executable), holding the
+# section and both keys unset and readable by the user alone in a folder only the user can
+# enter, and starts the text editor with the file's full path as its one argument; the program
+# ends without showing its window. Qt's own command-line options change nothing: the program
+# reads no arguments.
 source "$(dirname "$0")/lib.sh"
 tw_init "$@"
 
-credentials=$TW_APP_DIR/TellwispSender.ini
+credentials=$TW_DIR/home/.config/tellwisp-sender/TellwispSender.ini
 
 # curl and a stand-in for the text editor on the search path.
 tw_make_editor_path
@@ -43,3 +44,6 @@ cmp -s <(printf '[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n') "$credentials" ||
     tw_fail "the created credentials file holds:"$'\n'"$(cat -A "$credentials")"
 mode=$(stat -c %a "$credentials")
 [[ $mode == 600 ]] || tw_fail "the created credentials file has mode $mode, not 600"
+mode=$(stat -c %a "$(dirname "$credentials")")
+[[ $mode == 700 ]] || tw_fail "the credentials file's folder has mode $mode, not 700"
+[[ ! -e $TW_APP_DIR/TellwispSender.ini ]] || tw_fail "a file was put beside the executable"
