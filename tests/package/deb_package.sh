@@ -67,6 +67,25 @@ report=$(lintian "${lintian_options[@]}" "$deb" 2>&1) || tw_fail "lintian says: 
 [[ -z $report ]] || tw_log "lintian says (information only): $report"
 tw_log "desktop-file-validate, appstreamcli and lintian report no error and no warning"
 
+# What the validators take on trust: the pieces name each other and are all in the package.
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$metainfo")
+[[ $launchable == "$(basename "$DESKTOP_ENTRY")" ]] ||
+    tw_fail "the metainfo launches '$launchable', the package has $(basename "$DESKTOP_ENTRY")"
+[[ $(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "$metainfo") == "${launchable%.desktop}" ]] ||
+    tw_fail "the metainfo's id is not the desktop entry's name"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop_entry")
+[[ $exec_line == TellwispSender && -x $contents$INSTALLED_PROGRAM ]] ||
+    tw_fail "the desktop entry starts '$exec_line', the package has $INSTALLED_PROGRAM"
+icon=$(sed -n 's/^Icon=//p' "$desktop_entry")
+for size in 16 32 48 64 128 256; do
+    [[ -f $contents/usr/share/icons/hicolor/${size}x$size/apps/$icon.png ]] ||
+        tw_fail "no $size-pixel icon named $icon"
+done
+[[ -f $contents/usr/share/icons/hicolor/scalable/apps/$icon.svg ]] || tw_fail "no scalable icon $icon"
+[[ -f $contents/usr/share/man/man1/TellwispSender.1.gz ]] || tw_fail "no manual page"
+grep -q 'Permission is hereby granted' "$contents/usr/share/doc/$PACKAGE/copyright" ||
+    tw_fail "the copyright file does not carry the licence"
+
 if (($(id -u) != 0)); then
     echo "SKIPPED: installing the package needs root (it installs into this system, which is" \
         "what CI's throwaway machine is for); the package was built and validated." >&2
