@@ -174,7 +174,7 @@ tw_focus "$TW_WINDOW"
 tw_expect_look "the App ID" tw_drawn Label9
 
 # Docks and task bars tie the window to the desktop entry by the class part of WM_CLASS.
-window_class=$(xprop -id "$TW_WINDOW" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p')
+window_class=$(tw_window_class "$TW_WINDOW" | sed -n 's/^"[^"]*", "\(.*\)"$/\1/p')
 entry_class=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP_ENTRY")
 [[ -n $window_class && $window_class == "$entry_class" ]] ||
     tw_fail "the window's class is '$window_class', the desktop entry's StartupWMClass '$entry_class'"
