@@ -6,20 +6,6 @@
 
 namespace tellwisp {
 
-QStringList KnownTextEditors()
-{
-    return {QStringLiteral("gnome-text-editor"),
-            QStringLiteral("gedit"),
-            QStringLiteral("kate"),
-            QStringLiteral("kwrite"),
-            QStringLiteral("mousepad"),
-            QStringLiteral("pluma"),
-            QStringLiteral("xed"),
-            QStringLiteral("featherpad"),
-            QStringLiteral("geany"),
-            QStringLiteral("leafpad")};
-}
-
 void OpenInTextEditor(Platform& platform, const QString& path)
 {
     for (const QString& editor : KnownTextEditors()) {

@@ -7,7 +7,8 @@ namespace tellwisp {
 
 class Platform;
 
-// Plain-text editors, in the order we prefer them.
+// Plain-text editors of this system, in the order we prefer them (see TextEditor_unix.cpp and
+// TextEditor_win.cpp).
 QStringList KnownTextEditors();
 
 // Opens the file at `path` (which may not exist yet) in the first known text editor on the

@@ -112,8 +112,10 @@ int Run(int argc, char** argv)
 
     const CurlCommand command = CurlCommandFor(MakePushRequest(credentials, texts));
     std::vector<std::string> curlArgv{CurlProgram};
-    for (const QString& argument : command.arguments) {
-        curlArgv.push_back(argument.toLocal8Bit().toStdString());
+    for (qsizetype i = 0; i < command.arguments.size(); ++i) {
+        const QString suffix =
+            i == command.input.extraInputArgument ? QStringLiteral("/dev/fd/3") : QString();
+        curlArgv.push_back((command.arguments[i] + suffix).toLocal8Bit().toStdString());
     }
     RequestWatch watch(requests);
     if (!watch.Ok()) {

@@ -62,8 +62,10 @@ void StartCurl(const CurlCommand& command)
 {
     std::vector<QByteArray> encoded{
         QFile::encodeName(QStandardPaths::findExecutable(QLatin1String(CurlProgram)))};
-    for (const QString& argument : command.arguments) {
-        encoded.push_back(argument.toLocal8Bit());
+    for (qsizetype i = 0; i < command.arguments.size(); ++i) {
+        const QString suffix =
+            i == command.input.extraInputArgument ? QStringLiteral("/dev/fd/3") : QString();
+        encoded.push_back((command.arguments[i] + suffix).toLocal8Bit());
     }
     std::vector<char*> argv;
     for (QByteArray& bytes : encoded) {

@@ -4,14 +4,13 @@
 #include "platform/PrivateFile.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ProfileFile.h"
+#include "platform/UrlOpener.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QUrl>
 #include <QWidget>
 
 namespace tellwisp {
@@ -94,10 +93,9 @@ bool DesktopPlatform::StartProgram(const QString& name, const QStringList& argum
     return LaunchDetached(path, arguments, input);
 }
 
-bool DesktopPlatform::OpenUrl(const QString& url, ShowCommand /*show*/)
+bool DesktopPlatform::OpenUrl(const QString& url, ShowCommand show)
 {
-    // The desktop picks the size of the window it opens; there is no way to ask for maximized.
-    return QDesktopServices::openUrl(QUrl(url));
+    return OpenUrlOnDesktop(url, show);
 }
 
 QString DesktopPlatform::EnvironmentVariable(const QString& name) const

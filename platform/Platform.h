@@ -43,12 +43,15 @@ enum class ShowCommand
 };
 
 // What a started program reads. `standardInput` is its standard input, which reaches end of
-// file after the data. `extraInput`, where the system allows it, is a second stream that the
-// program can open as the file /dev/fd/3 (Unix); elsewhere it must stay empty.
+// file after the data. `extraInput` is a second stream, which the program opens as a file whose
+// name only the launch knows (/dev/fd/3 on Unix, a named pipe made for this start on Windows):
+// the launch appends that name to the argument at index `extraInputArgument`. On Unix the
+// stream may also go without such an argument, for a program that opens /dev/fd/3 by itself.
 struct ProgramInput
 {
     QByteArray standardInput;
     QByteArray extraInput;
+    qsizetype extraInputArgument = -1;
 };
 
 class Platform

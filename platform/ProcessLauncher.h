@@ -14,9 +14,10 @@ namespace tellwisp {
 
 // Starts the executable at `executablePath` with exactly `arguments` (each reaches the program
 // as one argument, whatever it holds). `input.standardInput` is written to the program's
-// standard input, which then reaches end of file, and a non-empty `input.extraInput` likewise to
-// its descriptor 3 (the file /dev/fd/3) on Unix; the caller never blocks on that, however large
-// the data is.
+// standard input, which then reaches end of file, and `input.extraInput` likewise to the file
+// named in the argument at `input.extraInputArgument` (see ProgramInput): on Unix the program's
+// descriptor 3, on Windows a named pipe that only this user may open, served to its first
+// reader. The caller never blocks on that, however large the data is.
 // The program's standard output and error go to the null device. No file descriptor or handle
 // of ours is inherited. Returns false when the program could not be asked to start.
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,

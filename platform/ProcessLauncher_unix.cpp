@@ -326,11 +326,20 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
         std::any_of(arguments.begin(), arguments.end(),
                     [&](const QString& argument) { return argument.contains(nul); }))
         return false;
+    QStringList programArguments = arguments;
+    const qsizetype named = input.extraInputArgument;
+    if (named >= 0) {
+        if (named >= arguments.size())
+            return false;
+        programArguments[named] += QStringLiteral("/dev/fd/%1").arg(ExtraInputDescriptor);
+    }
+    // An argument that names the stream needs it there, even when it is empty.
+    const bool hasExtra = named >= 0 || !input.extraInput.isEmpty();
 
     std::vector<QByteArray> encoded;
-    encoded.reserve(size_t(arguments.size()) + 1);
+    encoded.reserve(size_t(programArguments.size()) + 1);
     encoded.push_back(QFile::encodeName(executablePath));
-    for (const QString& argument : arguments)
+    for (const QString& argument : programArguments)
         encoded.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
     argv.reserve(encoded.size() + 1);
@@ -345,7 +354,7 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
     const auto openPipes = [&] {
         if (!OpenPipe(plan.standardInput, input.standardInput))
             return false;
-        if (!input.extraInput.isEmpty() && !OpenPipe(plan.extraInput, input.extraInput)) {
+        if (hasExtra && !OpenPipe(plan.extraInput, input.extraInput)) {
             ClosePipe(plan.standardInput);
             return false;
         }

@@ -6,50 +6,6 @@ namespace tellwisp {
 
 namespace {
 
-// A quoted value in curl's config syntax. Inside quotes curl turns \t \n \r \v into their
-// control characters and takes any other character after a backslash as itself, so these
-// escapes are enough for curl to read back every byte but NUL. No config line can hold a NUL
-// (curl would end the value there and run the next line into it), so a NUL is left out.
-void AppendQuoted(QByteArray& out, const QByteArray& value)
-{
-    out += '"';
-    for (const char c : value) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\v':
-            out += "\\v";
-            break;
-        case '\0':
-            break;
-        default:
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void AppendOption(QByteArray& out, const char* name, const QString& value)
-{
-    out += name;
-    out += " = ";
-    AppendQuoted(out, value.toUtf8());
-    out += '\n';
-}
-
 // The white space curl skips after a header's colon.
 bool IsCurlSpace(QChar c)
 {
@@ -74,22 +30,27 @@ QString CurlHeader(const QString& header)
     return line.left(colon) + u';';
 }
 
-QStringList CurlConfigArguments()
+// The secret's header line comes on standard input ("--header @-" reads header lines from
+// there). The body comes as the program's extra input, a stream that curl opens as a file
+// ("--data-binary @" and the file name the launch appends), sending its bytes unchanged.
+CurlCommand CurlCommandFor(const PushRequest& request)
 {
-    return {QStringLiteral("--config"), QStringLiteral("-")};
-}
-
-QByteArray CurlConfig(const PushRequest& request)
-{
-    QByteArray config;
-    config.reserve(request.body.size() + request.url.size() + 256);
-    AppendOption(config, "request", request.method);
-    for (const QString& header : request.headers) {
-        AppendOption(config, "header", CurlHeader(header));
-    }
-    AppendOption(config, "data-raw", request.body);
-    AppendOption(config, "url", request.url);
-    return config;
+    CurlCommand command;
+    command.arguments = {QStringLiteral("--request"),
+                         request.method,
+                         QStringLiteral("--header"),
+                         CurlHeader(request.headers.value(0)),
+                         QStringLiteral("--header"),
+                         QStringLiteral("@-"),
+                         QStringLiteral("--header"),
+                         CurlHeader(request.headers.value(2)),
+                         QStringLiteral("--data-binary"),
+                         QStringLiteral("@"),
+                         request.url};
+    command.input.standardInput = CurlHeader(request.headers.value(1)).toUtf8() + '\n';
+    command.input.extraInput = request.body.toUtf8();
+    command.input.extraInputArgument = 9;
+    return command;
 }
 
 void SendPushRequest(const PushRequest& request, Platform& platform)

@@ -681,6 +681,7 @@ void ComposerTest::sendCompletesUrlsAndStartsCurl()
     QCOMPARE(curl.arguments, expected.arguments);
     QCOMPARE(curl.input.standardInput, expected.standardInput);
     QCOMPARE(curl.input.extraInput, expected.extraInput);
+    QCOMPARE(curl.input.extraInputArgument, expected.extraInputArgument);
     // The window is left as it was, ready for the next send.
     QVERIFY(c.Button("BtnSendPush")->isEnabled());
     QCOMPARE(c.Memo()->Text(), QStringLiteral("Hi"));

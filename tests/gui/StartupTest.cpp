@@ -4,6 +4,7 @@
 #include "app/TextEditor.h"
 #include "composer/Main.h"
 #include "support/ComposerFixture.h"
+#include "support/ThisSystem.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -88,8 +89,11 @@ void StartupTest::credentialsNotSetAsksAndEnds()
     QFETCH(MessageBoxResult, answer);
 
     RecordingPlatform platform;
-    platform.executablesOnPath.insert(QStringLiteral("curl"));
-    platform.executablesOnPath.insert(QStringLiteral("gedit"));
+    MarkCurlInstalled(platform);
+    const EditorCase preferred = EditorCases().first();
+    for (const QString& editor : preferred.installed) {
+        platform.executablesOnPath.insert(editor);
+    }
     if (fileExists) {
         platform.files.insert(CredentialsPath, file);
     }
@@ -121,10 +125,9 @@ void StartupTest::yesOpensTheFirstEditorFound_data()
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("expectedProgram");
 
-    QTest::addRow("gedit alone") << QStringList{"gedit"} << "gedit";
-    QTest::addRow("the earlier of two in our order") << QStringList{"leafpad", "kate"} << "kate";
-    QTest::addRow("last of the list") << QStringList{"leafpad"} << "leafpad";
-    QTest::addRow("none: the desktop's default") << QStringList{} << QString();
+    for (const EditorCase& editors : EditorCases()) {
+        QTest::addRow("%s", editors.name) << editors.installed << editors.expected;
+    }
 }
 
 void StartupTest::yesOpensTheFirstEditorFound()
@@ -133,7 +136,7 @@ void StartupTest::yesOpensTheFirstEditorFound()
     QFETCH(QString, expectedProgram);
 
     RecordingPlatform platform;
-    platform.executablesOnPath.insert(QStringLiteral("curl"));
+    MarkCurlInstalled(platform);
     for (const QString& editor : installed) {
         platform.executablesOnPath.insert(editor);
     }

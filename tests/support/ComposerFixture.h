@@ -4,6 +4,7 @@
 // credentials file beside the executable is filled in.
 
 #include "platform/RecordingPlatform.h"
+#include "support/ThisSystem.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,7 +19,7 @@ inline void SetUpWorkingPlatform(RecordingPlatform& platform,
                                                                  "AppID=app-1234\n"
                                                                  "Secret=top-secret\n")
 {
-    platform.executablesOnPath.insert(QStringLiteral("curl"));
+    MarkCurlInstalled(platform);
     platform.files.insert(CredentialsPath, credentials);
 }
 

@@ -7,6 +7,7 @@
 
 #include "composer/Main.h"
 #include "platform/DesktopPlatform.h"
+#include "system/CaptureSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,11 +27,11 @@
 
 #include <cstring>
 #include <memory>
-#include <signal.h>
-#include <unistd.h>
 #include <utility>
 
 namespace tellwisp {
+
+using testing::CaptureSession;
 
 namespace {
 
@@ -200,62 +201,6 @@ void VerifyRequest(const QByteArray& request, const QString& appId, const QStrin
     QCOMPARE(received, body);
 }
 
-// What /proc tells about the running processes.
-QStringList ProcessIds()
-{
-    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
-    return QDir(QStringLiteral("/proc")).entryList(QDir::Dirs).filter(number);
-}
-
-QByteArray ProcFile(const QString& pid, const char* name)
-{
-    return ReadFile(QStringLiteral("/proc/%1/%2").arg(pid, QLatin1String(name)));
-}
-
-// curl processes with `curlHome` in their environment, as the program starts them.
-int CountCurls(const QString& curlHome)
-{
-    const QByteArray home = "CURL_HOME=" + QFile::encodeName(curlHome);
-    int count = 0;
-    for (const QString& pid : ProcessIds()) {
-        const QByteArray program = ProcFile(pid, "cmdline").split('\0').first();
-        if ((program == "curl" || program.endsWith("/curl")) &&
-            ProcFile(pid, "environ").split('\0').contains(home)) {
-            ++count;
-        }
-    }
-    return count;
-}
-
-// Processes whose command line or environment holds `secret`.
-QStringList ProcessesShowing(const QByteArray& secret)
-{
-    QStringList found;
-    for (const QString& pid : ProcessIds()) {
-        const QByteArray commandLine = ProcFile(pid, "cmdline");
-        if (commandLine.contains(secret) || ProcFile(pid, "environ").contains(secret)) {
-            found.append(pid + u' ' + QString::fromLocal8Bit(commandLine).replace(u'\0', u' '));
-        }
-    }
-    return found;
-}
-
-// Children of ours that have ended and were never reaped.
-QStringList OurZombies()
-{
-    const QByteArray self = QByteArray::number(qint64(getpid()));
-    QStringList zombies;
-    for (const QString& pid : ProcessIds()) {
-        const QByteArray stat = ProcFile(pid, "stat");
-        // After "pid (name) " come the state and the parent's pid; the name may hold anything.
-        const QByteArrayList fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self) {
-            zombies.append(pid);
-        }
-    }
-    return zombies;
-}
-
 // Notices that Qt itself may write to the program's standard error in this setting: about the
 // runtime folder (XDG_RUNTIME_DIR unset or loosely permitted) and from the offscreen platform.
 QByteArray WithoutQtNotices(const QByteArray& output)
@@ -312,19 +257,13 @@ private:
     std::unique_ptr<Program> Start(const QString& appId = DefaultAppId,
                                    const QString& secret = DefaultSecret);
     bool WriteCurlHome(const QString& folder, const QByteArray& extraLines = {});
-    int RequestCount() const;
-    QByteArray Request(int number) const;
-    void PauseServer() { kill(pid_t(server_->processId()), SIGSTOP); }
-    void ResumeServer() { kill(pid_t(server_->processId()), SIGCONT); }
+    int RequestCount() const { return server_->RequestCount(); }
+    QByteArray Request(int number) const { return server_->Request(number); }
 
     QTemporaryDir work_;
-    QString cert_;
-    QString key_;
     QString curlHome_;
     QString programFolder_;
-    std::unique_ptr<QTemporaryDir> requests_;
-    std::unique_ptr<QProcess> server_;
-    quint16 port_ = 0;
+    std::unique_ptr<CaptureSession> server_;
 };
 
 void SendPushEndToEndTest::initTestCase()
@@ -332,25 +271,7 @@ void SendPushEndToEndTest::initTestCase()
     if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) {
         QSKIP("curl is not installed");
     }
-    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-    if (openssl.isEmpty()) {
-        QSKIP("openssl is not installed");
-    }
     QVERIFY(work_.isValid());
-    cert_ = work_.filePath(QStringLiteral("cert.pem"));
-    key_ = work_.filePath(QStringLiteral("key.pem"));
-    QProcess maker;
-    maker.setProcessChannelMode(QProcess::MergedChannels);
-    maker.start(openssl,
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                 key_, QStringLiteral("-out"), cert_, QStringLiteral("-days"), QStringLiteral("2"),
-                 QStringLiteral("-subj"), QStringLiteral("/CN=api.tellwisp.com"),
-                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:api.tellwisp.com")});
-    QVERIFY(maker.waitForFinished(60000));
-    QVERIFY2(maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0,
-             maker.readAll().constData());
-
     curlHome_ = work_.filePath(QStringLiteral("curl-home"));
     programFolder_ = work_.filePath(QStringLiteral("program"));
     QVERIFY(QDir().mkpath(curlHome_));
@@ -362,19 +283,12 @@ void SendPushEndToEndTest::initTestCase()
 
 void SendPushEndToEndTest::init()
 {
-    requests_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(requests_->isValid());
-    server_ = std::make_unique<QProcess>();
-    server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_->start(QStringLiteral(CAPTURE_SERVER),
-                   {QStringLiteral("--cert"), cert_, QStringLiteral("--key"), key_,
-                    QStringLiteral("--out"), requests_->path()});
-    QVERIFY(server_->waitForStarted(Timeout));
-    while (!server_->canReadLine() && server_->waitForReadyRead(Timeout)) {
+    QString skipReason;
+    server_ = CaptureSession::Start(work_.path(), skipReason);
+    if (!skipReason.isEmpty()) {
+        QSKIP(qPrintable(skipReason));
     }
-    bool ok = false;
-    port_ = server_->readLine().trimmed().toUShort(&ok);
-    QVERIFY2(ok && port_ != 0, "the capture server told no port");
+    QVERIFY2(server_, "the capture server did not start");
     QVERIFY(WriteCurlHome(curlHome_));
 }
 
@@ -383,12 +297,9 @@ void SendPushEndToEndTest::cleanup()
     if (!server_) {
         return;
     }
-    ResumeServer(); // a stopped process would not act on the termination
-    server_->terminate();
-    QVERIFY(server_->waitForFinished(Timeout));
-    QCOMPARE(server_->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(server_->exitCode(), 0);
+    const bool stopped = server_->Stop();
     server_.reset();
+    QVERIFY2(stopped, "the capture server did not end cleanly");
 }
 
 std::unique_ptr<Program> SendPushEndToEndTest::Start(const QString& appId, const QString& secret)
@@ -404,21 +315,17 @@ std::unique_ptr<Program> SendPushEndToEndTest::Start(const QString& appId, const
     return QTest::qWaitForWindowExposed(&program->window) ? std::move(program) : nullptr;
 }
 
+// curl reads .curlrc from CURL_HOME: send the service's host name to the capture server and trust
+// its certificate. In a quoted value a backslash escapes the next character, so a Windows path
+// has its backslashes doubled.
 bool SendPushEndToEndTest::WriteCurlHome(const QString& folder, const QByteArray& extraLines)
 {
-    return WriteFile(folder + QLatin1String("/.curlrc"),
-                     "connect-to = \"api.tellwisp.com:443:127.0.0.1:" + QByteArray::number(port_) +
-                         "\"\ncacert = \"" + QFile::encodeName(cert_) + "\"\n" + extraLines);
-}
-
-int SendPushEndToEndTest::RequestCount() const
-{
-    return QDir(requests_->path()).entryList({QStringLiteral("request-*.bin")}, QDir::Files).size();
-}
-
-QByteArray SendPushEndToEndTest::Request(int number) const
-{
-    return ReadFile(requests_->filePath(QStringLiteral("request-%1.bin").arg(number)));
+    QByteArray cert = server_->CertificatePath().toUtf8();
+    cert.replace('\\', "\\\\");
+    return WriteFile(
+        folder + QLatin1String("/.curlrc"),
+        "connect-to = \"api.tellwisp.com:443:127.0.0.1:" + QByteArray::number(server_->Port()) +
+            "\"\ncacert = \"" + cert + "\"\n" + testing::CurlSystemOptions() + extraLines);
 }
 
 void SendPushEndToEndTest::sendPush_data()
@@ -540,19 +447,22 @@ void SendPushEndToEndTest::secretOnNoCommandLine()
 
     // With the server stopped every curl waits in its handshake, so all of them stay there to be
     // looked at; the scans also catch whatever the program runs on the way to starting them.
-    PauseServer();
+    if (!testing::CanInspectProcesses()) {
+        QSKIP("this system does not let the test read other processes' command lines");
+    }
+    QVERIFY(server_->Pause());
     for (int i = 0; i < sends; ++i) {
         ClickSend(*program);
     }
     QStringList showing;
     const auto scanAndCountCurls = [&] {
-        showing += ProcessesShowing(secret.toUtf8());
-        return CountCurls(curlHome_);
+        showing += testing::ProcessesShowing(secret.toUtf8());
+        return testing::CountCurls(curlHome_);
     };
     QTRY_VERIFY_WITH_TIMEOUT(scanAndCountCurls() >= sends, Timeout);
-    ResumeServer();
+    server_->Resume();
     const auto scanAndCountRequests = [&] {
-        showing += ProcessesShowing(secret.toUtf8());
+        showing += testing::ProcessesShowing(secret.toUtf8());
         return RequestCount();
     };
     QTRY_COMPARE_WITH_TIMEOUT(scanAndCountRequests(), sends, Timeout);
@@ -625,6 +535,9 @@ void SendPushEndToEndTest::largeBody()
 
 void SendPushEndToEndTest::noZombiesAfterManySends()
 {
+    if (!testing::CanInspectProcesses()) {
+        QSKIP("this system has no zombies to look for");
+    }
     const int sends = 30;
     const auto program = Start();
     QVERIFY(program);
@@ -635,7 +548,7 @@ void SendPushEndToEndTest::noZombiesAfterManySends()
     // Once every request is in, every curl has done its work: a child of ours left unreaped
     // would stay a zombie from now on.
     QTRY_COMPARE_WITH_TIMEOUT(RequestCount(), sends, 4 * Timeout);
-    QTRY_COMPARE_WITH_TIMEOUT(OurZombies(), QStringList(), Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(testing::OurZombies(), QStringList(), Timeout);
 }
 
 void SendPushEndToEndTest::pushArrivesAfterProgramEnds()
@@ -658,18 +571,21 @@ void SendPushEndToEndTest::pushArrivesAfterProgramEnds()
     child.setStandardOutputFile(output);
     child.setStandardErrorFile(errors);
 
-    // The request can only be received once the program has ended.
-    PauseServer();
+    // With the server held still, the request can only be received once the program has ended;
+    // where it cannot be held, the program still ends at once after pressing Send.
+    const bool paused = server_->Pause();
     child.start(QCoreApplication::applicationFilePath(),
                 {QLatin1String(SendAndQuitOption), programFolder_, QStringLiteral("Goodbye")});
     QVERIFY(child.waitForFinished(Timeout));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
-    ResumeServer();
+    if (paused) {
+        server_->Resume();
+    }
 
     QTRY_COMPARE_WITH_TIMEOUT(RequestCount(), 1, Timeout);
     VerifyRequest(Request(1), DefaultAppId, DefaultSecret, Body("Goodbye", "", "", "", "", ""));
-    QTRY_COMPARE_WITH_TIMEOUT(CountCurls(curlHome), 0, Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(testing::CountCurls(curlHome), 0, Timeout);
     QCOMPARE(WithoutQtNotices(ReadFile(output)), QByteArray());
     QCOMPARE(WithoutQtNotices(ReadFile(errors)), QByteArray());
 }

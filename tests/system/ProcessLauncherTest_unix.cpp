@@ -233,6 +233,38 @@ private slots:
         QCOMPARE(ReadFile(out + ".0"), standardInput);
     }
 
+    void extraInputNamedInAnArgument_data()
+    {
+        QTest::addColumn<QByteArray>("extraInput");
+        QTest::addRow("a body") << QByteArray("{\"msg\":\"hello\"}");
+        // Named, so there must be something to open, even with nothing in it.
+        QTest::addRow("empty") << QByteArray();
+    }
+
+    // The launch appends the stream's file name to the argument that names it.
+    void extraInputNamedInAnArgument()
+    {
+        QFETCH(QByteArray, extraInput);
+        const QString out = Path("done");
+        const QString script =
+            "printf %s \"$2\" > \"$1.arg\" && cat \"${2#@}\" > \"$1.3\" && touch \"$1\"";
+        ProgramInput input{{}, extraInput};
+        input.extraInputArgument = 4;
+
+        QVERIFY(LaunchDetached(kShell, ShellScript(script, {out, QStringLiteral("@")}), input));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QCOMPARE(ReadFile(out + ".arg"), QByteArray("@/dev/fd/3"));
+        QCOMPARE(ReadFile(out + ".3"), extraInput);
+    }
+
+    void extraInputArgumentOutOfRangeIsRefused()
+    {
+        ProgramInput input{{}, "data"};
+        input.extraInputArgument = 3;
+        QVERIFY(!LaunchDetached(kShell, ShellScript("true"), input));
+    }
+
     void outputDoesNotReachOurs()
     {
         const QString marker = Path("done");
@@ -414,4 +446,4 @@ private slots:
 } // namespace tellwisp
 
 QTEST_GUILESS_MAIN(tellwisp::ProcessLauncherTest)
-#include "ProcessLauncherTest.moc"
+#include "ProcessLauncherTest_unix.moc"

@@ -1,0 +1,19 @@
+#include "support/ThisSystem.h"
+
+namespace tellwisp::testing {
+
+// curl counts as installed when the search path finds it.
+void MarkCurlInstalled(RecordingPlatform& platform)
+{
+    platform.executablesOnPath.insert(QStringLiteral("curl"));
+}
+
+QList<EditorCase> EditorCases()
+{
+    return {{"gedit alone", {"gedit"}, "gedit"},
+            {"the earlier of two in our order", {"leafpad", "kate"}, "kate"},
+            {"last of the list", {"leafpad"}, "leafpad"},
+            {"none: the desktop's default", {}, QString()}};
+}
+
+} // namespace tellwisp::testing

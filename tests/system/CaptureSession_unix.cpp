@@ -1,0 +1,177 @@
+#include "system/CaptureSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <signal.h>
+#include <unistd.h>
+
+namespace tellwisp::testing {
+
+namespace {
+
+constexpr int Timeout = 15000;
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A self-signed certificate for the service's host name, made once for the whole test run.
+bool MakeCertificate(const QString& openssl, const QString& cert, const QString& key)
+{
+    if (QFile::exists(cert) && QFile::exists(key)) {
+        return true;
+    }
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::MergedChannels);
+    maker.start(openssl,
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                 key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
+                 QStringLiteral("-subj"), QStringLiteral("/CN=api.tellwisp.com"),
+                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:api.tellwisp.com")});
+    return maker.waitForFinished(60000) && maker.exitStatus() == QProcess::NormalExit &&
+           maker.exitCode() == 0;
+}
+
+// A server of our own for each session, writing into a fresh folder.
+class OwnServer : public CaptureSession
+{
+public:
+    bool Start(const QString& workFolder)
+    {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        cert_ = workFolder + QLatin1String("/cert.pem");
+        const QString key = workFolder + QLatin1String("/key.pem");
+        if (openssl.isEmpty() || !MakeCertificate(openssl, cert_, key) || !requests_.isValid()) {
+            return false;
+        }
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start(QStringLiteral(CAPTURE_SERVER),
+                      {QStringLiteral("--cert"), cert_, QStringLiteral("--key"), key,
+                       QStringLiteral("--out"), requests_.path()});
+        if (!server_.waitForStarted(Timeout)) {
+            return false;
+        }
+        while (!server_.canReadLine() && server_.waitForReadyRead(Timeout)) {
+        }
+        bool ok = false;
+        port_ = server_.readLine().trimmed().toUShort(&ok);
+        return ok && port_ != 0;
+    }
+
+    quint16 Port() const override { return port_; }
+    QString CertificatePath() const override { return cert_; }
+    int RequestCount() const override
+    {
+        return QDir(requests_.path())
+            .entryList({QStringLiteral("request-*.bin")}, QDir::Files)
+            .size();
+    }
+    QByteArray Request(int number) const override
+    {
+        return ReadFile(requests_.filePath(QStringLiteral("request-%1.bin").arg(number)));
+    }
+    bool Pause() override { return kill(pid_t(server_.processId()), SIGSTOP) == 0; }
+    void Resume() override { kill(pid_t(server_.processId()), SIGCONT); }
+    bool Stop() override
+    {
+        Resume(); // a stopped process would not act on the termination
+        server_.terminate();
+        return server_.waitForFinished(Timeout) && server_.exitStatus() == QProcess::NormalExit &&
+               server_.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir requests_;
+    QProcess server_;
+    QString cert_;
+    quint16 port_ = 0;
+};
+
+// What /proc tells about the running processes.
+QStringList ProcessIds()
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]+$"));
+    return QDir(QStringLiteral("/proc")).entryList(QDir::Dirs).filter(number);
+}
+
+QByteArray ProcFile(const QString& pid, const char* name)
+{
+    return ReadFile(QStringLiteral("/proc/%1/%2").arg(pid, QLatin1String(name)));
+}
+
+} // namespace
+
+std::unique_ptr<CaptureSession> CaptureSession::Start(const QString& workFolder,
+                                                      QString& skipReason)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
+        skipReason = QStringLiteral("openssl is not installed");
+        return nullptr;
+    }
+    auto server = std::make_unique<OwnServer>();
+    if (!server->Start(workFolder)) {
+        return nullptr;
+    }
+    return server;
+}
+
+QByteArray CurlSystemOptions()
+{
+    return {};
+}
+
+bool CanInspectProcesses()
+{
+    return true;
+}
+
+int CountCurls(const QString& curlHome)
+{
+    const QByteArray home = "CURL_HOME=" + QFile::encodeName(curlHome);
+    int count = 0;
+    for (const QString& pid : ProcessIds()) {
+        const QByteArray program = ProcFile(pid, "cmdline").split('\0').first();
+        if ((program == "curl" || program.endsWith("/curl")) &&
+            ProcFile(pid, "environ").split('\0').contains(home)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+QStringList ProcessesShowing(const QByteArray& secret)
+{
+    QStringList found;
+    for (const QString& pid : ProcessIds()) {
+        const QByteArray commandLine = ProcFile(pid, "cmdline");
+        if (commandLine.contains(secret) || ProcFile(pid, "environ").contains(secret)) {
+            found.append(pid + u' ' + QString::fromLocal8Bit(commandLine).replace(u'\0', u' '));
+        }
+    }
+    return found;
+}
+
+QStringList OurZombies()
+{
+    const QByteArray self = QByteArray::number(qint64(getpid()));
+    QStringList zombies;
+    for (const QString& pid : ProcessIds()) {
+        const QByteArray stat = ProcFile(pid, "stat");
+        // After "pid (name) " come the state and the parent's pid; the name may hold anything.
+        const QByteArrayList fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self) {
+            zombies.append(pid);
+        }
+    }
+    return zombies;
+}
+
+} // namespace tellwisp::testing
