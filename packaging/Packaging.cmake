@@ -65,6 +65,28 @@ if(NOT WIN32)
     endif()
 endif()
 
+if(WIN32)
+    # The portable folder: the Qt and MinGW DLLs and plugins that the program loads, beside it,
+    # and a short README.
+    install(FILES resources/README-windows.txt DESTINATION . RENAME README.txt)
+    install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+        DESTINATION .)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    if(MINGW)
+        # The compiler's runtime, which the program and Qt link dynamically.
+        foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+            execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
+                OUTPUT_VARIABLE runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+            if(NOT IS_ABSOLUTE "${runtime_path}" OR NOT EXISTS "${runtime_path}")
+                message(FATAL_ERROR "${runtime} of the MinGW compiler was not found")
+            endif()
+            file(REAL_PATH "${runtime_path}" runtime_path)
+            install(FILES ${runtime_path} DESTINATION .)
+        endforeach()
+    endif()
+endif()
+
 set(CPACK_PACKAGE_NAME ${TELLWISP_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR Tellwisp)
 set(CPACK_PACKAGE_CONTACT "Tellwisp <support@tellwisp.com>")
@@ -96,6 +118,11 @@ if(NOT WIN32)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "curl, qt6-qpa-plugins")
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+
+if(WIN32)
+    set(CPACK_GENERATOR ZIP)
+    set(CPACK_PACKAGE_FILE_NAME TellwispSender-${CPACK_PACKAGE_VERSION}-win64)
 endif()
 
 include(CPack)
