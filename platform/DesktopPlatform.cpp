@@ -90,7 +90,7 @@ bool DesktopPlatform::StartProgram(const QString& name, const QStringList& argum
     if (path.isEmpty()) {
         return false;
     }
-    return LaunchDetached(path, arguments, input);
+    return LaunchDetached(path, arguments, input, &pendingInputs_);
 }
 
 bool DesktopPlatform::OpenUrl(const QString& url, ShowCommand show)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/ProcessLauncher.h"
 
 namespace tellwisp {
 
@@ -35,6 +36,8 @@ public:
 
 private:
     bool terminated_ = false;
+    // Destroyed after the window: the last sends get their input before the program ends.
+    PendingInputs pendingInputs_;
 };
 
 } // namespace tellwisp

@@ -317,8 +317,17 @@ bool LaunchThroughMiddleProcess(LaunchPlan& plan)
 
 } // namespace
 
+// Nothing to count here: the pipes are filled before the start, or fed by processes of their
+// own.
+struct PendingInputs::State
+{};
+
+PendingInputs::PendingInputs() : state_(std::make_shared<State>()) {}
+
+PendingInputs::~PendingInputs() = default;
+
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
-                    const ProgramInput& input)
+                    const ProgramInput& input, PendingInputs* /*pending*/)
 {
     // A NUL cannot travel in an argument; refuse rather than cut the argument short.
     const QChar nul(u'\0');

@@ -5,6 +5,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -16,8 +19,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <sddl.h>
 #include <windows.h>
+// Needs the declarations of windows.h first.
+#include <sddl.h>
 
 // The program gets a pipe as standard input and NUL as output and error, and inherits those two
 // handles and nothing else. A detached thread of ours feeds the pipe and closes it.
@@ -29,7 +33,51 @@
 
 namespace tellwisp {
 
+struct PendingInputs::State
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int feeding = 0;
+};
+
+PendingInputs::PendingInputs() : state_(std::make_shared<State>()) {}
+
+PendingInputs::~PendingInputs()
+{
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->changed.wait_for(lock, std::chrono::seconds(30),
+                             [this] { return state_->feeding == 0; });
+}
+
 namespace {
+
+// Counts one input as being fed from its creation until its thread is done with it.
+class FeedingTicket
+{
+public:
+    explicit FeedingTicket(PendingInputs* pending) : state_(pending ? pending->Shared() : nullptr)
+    {
+        if (state_) {
+            const std::lock_guard<std::mutex> lock(state_->mutex);
+            ++state_->feeding;
+        }
+    }
+    FeedingTicket(FeedingTicket&& other) noexcept : state_(std::move(other.state_)) {}
+    FeedingTicket(const FeedingTicket&) = delete;
+    FeedingTicket& operator=(const FeedingTicket&) = delete;
+    FeedingTicket& operator=(FeedingTicket&&) = delete;
+    ~FeedingTicket()
+    {
+        if (state_) {
+            const std::lock_guard<std::mutex> lock(state_->mutex);
+            --state_->feeding;
+            state_->changed.notify_all();
+        }
+    }
+
+private:
+    std::shared_ptr<PendingInputs::State> state_;
+};
 
 // Quotes one argument so that the C runtime's parser (and CommandLineToArgvW) gives it back
 // unchanged: backslashes are literal unless they precede a quote, where they are doubled.
@@ -60,10 +108,10 @@ QString QuoteArgument(const QString& argument)
 
 // Writes `data` into the pipe on a thread of its own and closes the pipe. The thread owns
 // `writeEnd` once this returns true.
-bool StartWriter(HANDLE writeEnd, const QByteArray& data)
+bool StartWriter(HANDLE writeEnd, const QByteArray& data, PendingInputs* pending)
 {
     try {
-        std::thread([writeEnd, data] {
+        std::thread([writeEnd, data, ticket = FeedingTicket(pending)] {
             const char* next = data.constData();
             qsizetype left = data.size();
             while (left > 0) {
@@ -165,10 +213,12 @@ void ServeExtraInput(HANDLE pipe, HANDLE program, const QByteArray& data)
     CloseHandle(program);
 }
 
-bool StartServer(HANDLE pipe, HANDLE program, const QByteArray& data)
+bool StartServer(HANDLE pipe, HANDLE program, const QByteArray& data, PendingInputs* pending)
 {
     try {
-        std::thread([pipe, program, data] { ServeExtraInput(pipe, program, data); }).detach();
+        std::thread([pipe, program, data, ticket = FeedingTicket(pending)] {
+            ServeExtraInput(pipe, program, data);
+        }).detach();
         return true;
     } catch (const std::system_error&) {
         return false;
@@ -188,7 +238,7 @@ QString NewPipeName()
 } // namespace
 
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
-                    const ProgramInput& input)
+                    const ProgramInput& input, PendingInputs* pending)
 {
     // The extra input can only be reached through the name in its argument: without one the
     // program would miss it, so it is not started at all. A NUL would end the command line
@@ -250,7 +300,7 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
     }
     if (standardInput.isEmpty()) {
         CloseHandle(writeEnd);
-    } else if (!StartWriter(writeEnd, standardInput)) {
+    } else if (!StartWriter(writeEnd, standardInput, pending)) {
         CloseHandle(nullDevice);
         CloseHandle(readEnd);
         CloseHandle(writeEnd);
@@ -287,7 +337,7 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
                 CloseHandle(process.hThread);
                 // The server owns the process handle from here, to notice the program's end.
                 if (extraPipe != INVALID_HANDLE_VALUE &&
-                    StartServer(extraPipe, process.hProcess, input.extraInput))
+                    StartServer(extraPipe, process.hProcess, input.extraInput, pending))
                     extraPipe = INVALID_HANDLE_VALUE;
                 else
                     CloseHandle(process.hProcess);
