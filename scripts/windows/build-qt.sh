@@ -69,9 +69,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 TOOLCHAIN
 
 off=(
-    # modules and tools nobody here uses
+    # modules and tools nobody here uses (OpenGL stays: Qt 6.4's windows plugin needs it)
     concurrent dbus printsupport sql xml androiddeployqt
-    opengl vulkan direct2d
+    vulkan direct2d
     # Network without TLS or network status: the tests' server speaks plain HTTP on loopback
     ssl openssl schannel networklistmanager
     # image formats beyond PNG, and anything taken from the build machine instead of bundled
