@@ -166,6 +166,8 @@ wait_for_line "$work/port"
 export TELLWISP_CAPTURE_PORT=$(head -n1 "$work/port")
 export TELLWISP_CAPTURE_OUT=$(winepath -w "$work/requests")
 export TELLWISP_CAPTURE_CERT=$(winepath -w "$work/cert.pem")
+# The offscreen platform's fonts: Qt for Windows ships none.
+export QT_QPA_FONTDIR=$(winepath -w /usr/share/fonts/truetype/dejavu)
 
 echo "Running the Windows tests under Wine ($(elapsed) so far)"
 ctest --test-dir build-windows --output-on-failure --timeout 300

@@ -6,12 +6,13 @@ set -euo pipefail
 
 packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix # the -posix ones have std::thread
-    binutils-mingw-w64-x86-64 mingw-w64-tools             # windres, and the import libraries
+    binutils-mingw-w64-x86-64                             # windres, strip
     cmake ninja-build perl dpkg-dev pkg-config            # building the toolkit and the program
+    make patch autoconf automake libtool                  # building curl
     qt6-base-dev qt6-base-dev-tools                       # the host tools: moc, rcc, uic
     libwine-dev                                           # the tablet headers the windows plugin needs
-    wine wine64 xvfb xauth                                # running the tests; Wine needs an X display
-    openssl zip unzip                                     # the test server's certificate; the zip
+    wine wine64 xvfb xauth xdotool                        # running the tests; Wine needs an X display
+    openssl unzip                                         # the test server's certificate; the zip
 )
 
 apt_get() {
