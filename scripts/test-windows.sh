@@ -151,7 +151,6 @@ echo "The program from the unpacked zip showed its window under Wine ($(elapsed)
 # --- The tests ---------------------------------------------------------------------------
 export WINEPREFIX=$root/build-windows/wine
 new_prefix "$WINEPREFIX"
-wineserver -p # one server for all the tests
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
 export WINEPATH="$curl_folder;$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
 

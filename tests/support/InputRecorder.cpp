@@ -1,4 +1,4 @@
-// A program for launch tests: writes what it was given into files beside OUT, since its own
+// A Windows program for launch tests: writes what it was given into files beside OUT, since its own
 // output goes to the null device.
 //
 //   tellwisp-input-recorder OUT [@FILE] [ARGUMENT...]
@@ -10,6 +10,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 
 namespace {
 
@@ -43,6 +47,8 @@ int main(int argc, char** argv)
         }
         extra = file.readAll();
     }
+    // In the C runtime's default text mode a Ctrl+Z would end the input early.
+    _setmode(_fileno(stdin), _O_BINARY);
     QFile standardInput;
     if (!standardInput.open(stdin, QIODevice::ReadOnly)) {
         return 4;
