@@ -7,7 +7,8 @@
 #  4. every test under Wine, in a private prefix where curl is installed as on Windows, the
 #     end-to-end test sending through curl.exe to the local HTTPS capture server.
 #
-# TELLWISP_CACHE_DIR names the cache folder (by default ~/.cache/tellwisp-sender).
+# TELLWISP_CACHE_DIR names the cache folder (by default ~/.cache/tellwisp-sender). Arguments
+# go to ctest, for example -R Composer to run some tests only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -169,4 +170,4 @@ export TELLWISP_CAPTURE_CERT=$(winepath -w "$work/cert.pem")
 export QT_QPA_FONTDIR=$(winepath -w /usr/share/fonts/truetype/dejavu)
 
 echo "Running the Windows tests under Wine ($(elapsed) so far)"
-ctest --test-dir build-windows --output-on-failure --timeout 300
+ctest --test-dir build-windows --output-on-failure --timeout 300 "$@"
