@@ -22,9 +22,6 @@ const QString NotSetText = QStringLiteral("AppID and Secret values has default v
 const QString Mask(8, QChar(0x2022));
 // What the program writes when the user agrees to edit a credentials file that does not exist.
 const QByteArray UnsetFile("[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n");
-// Where the file is when there is none beside the executable (the double's home folder).
-const QString UserCredentialsPath =
-    QStringLiteral("/home/user/.config/tellwisp-sender/TellwispSender.ini");
 } // namespace
 
 class StartupTest : public QObject
@@ -111,7 +108,7 @@ void StartupTest::credentialsNotSetAsksAndEnds()
         QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "CreatePrivateFile", "StartProgram",
                                               "Terminate", "Run"}));
         QCOMPARE(platform.startedPrograms.at(0).arguments,
-                 QStringList{fileExists ? CredentialsPath : UserCredentialsPath});
+                 QStringList{fileExists ? CredentialsPath : NewCredentialsPath()});
     } else {
         QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "Terminate", "Run"}));
     }
@@ -148,18 +145,17 @@ void StartupTest::yesOpensTheFirstEditorFound()
         QCOMPARE(platform.calls,
                  (QStringList{"ShowMessageBox", "CreatePrivateFile", "OpenUrl", "Terminate"}));
         QCOMPARE(platform.createdFiles.size(), 1);
-        QCOMPARE(platform.createdFiles.at(0).path, UserCredentialsPath);
+        QCOMPARE(platform.createdFiles.at(0).path, NewCredentialsPath());
         QCOMPARE(platform.createdFiles.at(0).content, UnsetFile);
-        QCOMPARE(platform.files.value(UserCredentialsPath), UnsetFile);
+        QCOMPARE(platform.files.value(NewCredentialsPath()), UnsetFile);
         QVERIFY(platform.startedPrograms.isEmpty());
         QCOMPARE(platform.openedUrls.size(), 1);
-        QCOMPARE(platform.openedUrls.at(0).url,
-                 QStringLiteral("file:///home/user/.config/tellwisp-sender/TellwispSender.ini"));
+        QCOMPARE(platform.openedUrls.at(0).url, NewCredentialsUrl());
         QCOMPARE(platform.openedUrls.at(0).show, ShowCommand::Normal);
     } else {
         QCOMPARE(platform.startedPrograms.size(), 1);
         QCOMPARE(platform.startedPrograms.at(0).name, expectedProgram);
-        QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{UserCredentialsPath});
+        QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{NewCredentialsPath()});
         QVERIFY(platform.startedPrograms.at(0).input.standardInput.isEmpty());
     }
     QVERIFY(platform.Terminated());
@@ -174,14 +170,16 @@ void StartupTest::yesCreatesAMissingFileFirst_data()
 
     // A file holding both values 0 as the user wrote them, with LF line ends and a comment.
     const QByteArray userFile("; keys\n[Tellwisp Keys]\nAppID=0\nSecret=0\n");
-    QTest::addRow("missing: created in the user's folder")
-        << QString() << true << UserCredentialsPath << UnsetFile;
+    QTest::addRow("missing: created where the program keeps it")
+        << QString() << true << NewCredentialsPath() << UnsetFile;
     QTest::addRow("beside the executable: left as it is")
         << CredentialsPath << true << CredentialsPath << userFile;
-    QTest::addRow("in the user's folder: left as it is")
-        << UserCredentialsPath << true << UserCredentialsPath << userFile;
+    if (HasUserCredentialsFolder()) {
+        QTest::addRow("in the user's folder: left as it is")
+            << NewCredentialsPath() << true << NewCredentialsPath() << userFile;
+    }
     QTest::addRow("missing and not creatable: editor all the same")
-        << QString() << false << UserCredentialsPath << QByteArray();
+        << QString() << false << NewCredentialsPath() << QByteArray();
 }
 
 // Whatever becomes of the file, the editor is started on it after the attempt to create it.
@@ -193,8 +191,8 @@ void StartupTest::yesCreatesAMissingFileFirst()
     QFETCH(QByteArray, fileAfter);
 
     RecordingPlatform platform;
-    platform.executablesOnPath.insert(QStringLiteral("curl"));
-    platform.executablesOnPath.insert(QStringLiteral("kate"));
+    MarkCurlInstalled(platform);
+    platform.executablesOnPath.insert(KnownEditor());
     const QByteArray userFile("; keys\n[Tellwisp Keys]\nAppID=0\nSecret=0\n");
     if (!existingFile.isEmpty()) {
         platform.files.insert(existingFile, userFile);
@@ -207,7 +205,7 @@ void StartupTest::yesCreatesAMissingFileFirst()
              (QStringList{"ShowMessageBox", "CreatePrivateFile", "StartProgram", "Terminate"}));
     QCOMPARE(platform.createdFiles.at(0).path, path);
     QCOMPARE(platform.files.value(path), fileAfter);
-    QCOMPARE(platform.startedPrograms.at(0).name, QStringLiteral("kate"));
+    QCOMPARE(platform.startedPrograms.at(0).name, KnownEditor());
     QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{path});
 }
 
@@ -250,9 +248,12 @@ void StartupTest::credentialValues()
 
 void StartupTest::readsTheFileInTheUserFolder()
 {
+    if (!HasUserCredentialsFolder()) {
+        QSKIP("the credentials file is only ever beside the executable here");
+    }
     RecordingPlatform platform;
-    platform.executablesOnPath.insert(QStringLiteral("curl"));
-    platform.files.insert(UserCredentialsPath, "[Tellwisp Keys]\nAppID=abc\nSecret=xyz\n");
+    MarkCurlInstalled(platform);
+    platform.files.insert(NewCredentialsPath(), "[Tellwisp Keys]\nAppID=abc\nSecret=xyz\n");
     TFormMain form(platform);
     platform.Run(form);
 

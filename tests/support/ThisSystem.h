@@ -24,5 +24,16 @@ struct EditorCase
     QString expected;
 };
 QList<EditorCase> EditorCases();
+// One text editor that the program knows on this system.
+QString KnownEditor();
+
+// Where the program creates and edits the credentials file when there is none, on the
+// recording platform's folders (executable in /opt/tellwisp/, home /home/user), as a path and
+// as the URL handed to the desktop.
+QString NewCredentialsPath();
+QString NewCredentialsUrl();
+// Whether the program looks for the credentials file in the user's own folder as well as
+// beside the executable.
+bool HasUserCredentialsFolder();
 
 } // namespace tellwisp::testing

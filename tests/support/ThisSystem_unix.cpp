@@ -16,4 +16,25 @@ QList<EditorCase> EditorCases()
             {"none: the desktop's default", {}, QString()}};
 }
 
+QString KnownEditor()
+{
+    return QStringLiteral("kate");
+}
+
+// The user's configuration folder.
+QString NewCredentialsPath()
+{
+    return QStringLiteral("/home/user/.config/tellwisp-sender/TellwispSender.ini");
+}
+
+QString NewCredentialsUrl()
+{
+    return QStringLiteral("file:///home/user/.config/tellwisp-sender/TellwispSender.ini");
+}
+
+bool HasUserCredentialsFolder()
+{
+    return true;
+}
+
 } // namespace tellwisp::testing

@@ -16,4 +16,25 @@ QList<EditorCase> EditorCases()
             {"none: the desktop's default", {}, QString()}};
 }
 
+QString KnownEditor()
+{
+    return QStringLiteral("notepad.exe");
+}
+
+// Beside the executable, always.
+QString NewCredentialsPath()
+{
+    return QStringLiteral("/opt/tellwisp/TellwispSender.ini");
+}
+
+QString NewCredentialsUrl()
+{
+    return QStringLiteral("file:///opt/tellwisp/TellwispSender.ini");
+}
+
+bool HasUserCredentialsFolder()
+{
+    return false;
+}
+
 } // namespace tellwisp::testing
