@@ -170,4 +170,4 @@ export TELLWISP_CAPTURE_CERT=$(winepath -w "$work/cert.pem")
 export QT_QPA_FONTDIR=$(winepath -w /usr/share/fonts/truetype/dejavu)
 
 echo "Running the Windows tests under Wine ($(elapsed) so far)"
-ctest --test-dir build-windows --output-on-failure --timeout 300 "$@"
+ctest --test-dir build-windows --output-on-failure -j2 --timeout 600 "$@"

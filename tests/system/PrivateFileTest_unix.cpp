@@ -144,4 +144,4 @@ void PrivateFileTest::leavesExistingFoldersAsTheyAre()
 } // namespace tellwisp
 
 QTEST_GUILESS_MAIN(tellwisp::PrivateFileTest)
-#include "PrivateFileTest.moc"
+#include "PrivateFileTest_unix.moc"
