@@ -69,6 +69,13 @@ QString AccessList(const QString& path)
     return list;
 }
 
+// Wine marks its ntdll with an export of its own.
+bool RunningOnWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
 } // namespace
 
 class PrivateFileTest : public QObject
@@ -85,6 +92,11 @@ private slots:
         QVERIFY(CreatePrivateFile(path, Content));
 
         QCOMPARE(ReadFile(path), Content);
+        if (RunningOnWine()) {
+            QSKIP(qPrintable(QStringLiteral("Wine does not keep the access list a file is created "
+                                            "with; it reports one of its own: ") +
+                             AccessList(path)));
+        }
         // Protected (P): nothing inherited from above; one entry: full access for this user.
         QCOMPARE(AccessList(path), QStringLiteral("D:P(A;;FA;;;ME)"));
         const QString folder = QStringLiteral("D:P(A;OICI;FA;;;ME)");
