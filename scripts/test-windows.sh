@@ -101,7 +101,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 wait_for_line "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 # No Mono or Gecko installers, and no Wine messages among the tests' output.
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 unset WINEPATH
@@ -153,7 +154,9 @@ echo "The program from the unpacked zip showed its window under Wine ($(elapsed)
 export WINEPREFIX=$root/build-windows/wine
 new_prefix "$WINEPREFIX"
 runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-export WINEPATH="$curl_folder;$(winepath -w "$qt/bin");$(winepath -w "$runtime");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+WINEPATH="$curl_folder;$(winepath -w "$qt/bin");$(winepath -w "$runtime")"
+WINEPATH+=";$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=api.tellwisp.com' \
     -addext 'subjectAltName=DNS:api.tellwisp.com' \
@@ -163,11 +166,13 @@ build/tests/tellwisp-capture-server --cert "$work/cert.pem" --key "$work/key.pem
     --out "$work/requests" >"$work/port" 2>"$work/capture.log" &
 capture_pid=$!
 wait_for_line "$work/port"
-export TELLWISP_CAPTURE_PORT=$(head -n1 "$work/port")
-export TELLWISP_CAPTURE_OUT=$(winepath -w "$work/requests")
-export TELLWISP_CAPTURE_CERT=$(winepath -w "$work/cert.pem")
+TELLWISP_CAPTURE_PORT=$(head -n1 "$work/port")
+TELLWISP_CAPTURE_OUT=$(winepath -w "$work/requests")
+TELLWISP_CAPTURE_CERT=$(winepath -w "$work/cert.pem")
+export TELLWISP_CAPTURE_PORT TELLWISP_CAPTURE_OUT TELLWISP_CAPTURE_CERT
 # The offscreen platform's fonts: Qt for Windows ships none.
-export QT_QPA_FONTDIR=$(winepath -w /usr/share/fonts/truetype/dejavu)
+QT_QPA_FONTDIR=$(winepath -w /usr/share/fonts/truetype/dejavu)
+export QT_QPA_FONTDIR
 
 echo "Running the Windows tests under Wine ($(elapsed) so far)"
 ctest --test-dir build-windows --output-on-failure -j2 --timeout 600 "$@"

@@ -40,7 +40,9 @@ if ! grep -qsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list "$sources_dir
         echo "windows/install-deps: found no Debian archive entry to add source packages for" >&2
         exit 1
     fi
-    printf '%s\n' "$entries" | { [ "$(id -u)" -eq 0 ] && tee "$source_list" || sudo tee "$source_list"; } >/dev/null
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    printf '%s\n' "$entries" | "${sudo[@]}" tee "$source_list" >/dev/null
     need_update=1
 fi
 
