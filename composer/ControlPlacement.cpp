@@ -1,25 +1,80 @@
 #include "composer/ControlPlacement.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
 #include <QWidget>
+
+#include <cmath>
 
 namespace tellwisp {
 
-QFont WithPixelSize(QFont font, int pixelSize, bool bold)
+double PixelSize(const QFont& font, int logicalDpi)
 {
-    font.setPixelSize(pixelSize);
+    if (font.pixelSize() > 0) {
+        return font.pixelSize();
+    }
+    return font.pointSizeF() * logicalDpi / 72.0;
+}
+
+QFont ScaledFont(QFont font, double ratio, bool bold)
+{
+    if (font.pixelSize() > 0) {
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * ratio)));
+    } else {
+        font.setPointSizeF(font.pointSizeF() * ratio);
+    }
     font.setBold(bold);
     return font;
 }
 
-void Place(QWidget* control, int left, int top, int width, int height)
+DesignScale::DesignScale(double textPixelSize)
+    : factor_(qMax(1.0, textPixelSize / DesignTextPixelSize))
+{}
+
+int DesignScale::operator()(int designPixels) const
 {
-    control->setGeometry(left, top, qMax(width, control->sizeHint().width()), height);
+    return int(std::lround(designPixels * factor_));
 }
 
-void PlaceRightAligned(QWidget* control, int right, int top, int width, int height)
+QRect DesignScale::Rect(int left, int top, int width, int height) const
 {
-    const int grownWidth = qMax(width, control->sizeHint().width());
-    control->setGeometry(right - grownWidth, top, grownWidth, height);
+    const int scaledLeft = (*this)(left);
+    const int scaledTop = (*this)(top);
+    return QRect(scaledLeft, scaledTop, (*this)(left + width) - scaledLeft,
+                 (*this)(top + height) - scaledTop);
+}
+
+QSize TextRoom(const QWidget* control)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+        return QSize(0, edit->sizeHint().height());
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(control)) {
+        // The caption with the button's margin and frame, without the style's minimum width:
+        // the design's buttons are narrower than some styles' least.
+        const QStyle* style = button->style();
+        const int width = button->fontMetrics().horizontalAdvance(button->text()) +
+                          style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                          2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        return QSize(width, button->sizeHint().height());
+    }
+    return control->sizeHint();
+}
+
+void Place(QWidget* control, const QRect& rect)
+{
+    const QSize room = TextRoom(control);
+    control->setGeometry(rect.left(), rect.top(), qMax(rect.width(), room.width()),
+                         qMax(rect.height(), room.height()));
+}
+
+void PlaceRightAligned(QWidget* control, const QRect& rect)
+{
+    const QSize room = TextRoom(control);
+    const int width = qMax(rect.width(), room.width());
+    control->setGeometry(rect.right() + 1 - width, rect.top(), width,
+                         qMax(rect.height(), room.height()));
 }
 
 } // namespace tellwisp

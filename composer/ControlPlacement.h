@@ -1,29 +1,55 @@
 #pragma once
 
-// Placing the window's controls at their designed rectangles with the desktop's font, which
-// may need more room than the design gave.
+// Placing the window's controls with the desktop's font.
+//
+// The design's rectangles describe the window at an 11 px font. At a larger font every
+// rectangle, and the window, scale by the font's pixel size over 11 (never below 1), so the
+// window keeps the design's proportions. A font family wider than the design's may still need
+// more room for a caption: such a control grows to the right (or, when its right edge is fixed,
+// to the left) until its text fits, and the window code moves its neighbours on.
 
 #include <QFont>
+#include <QRect>
 
 class QWidget;
 
 namespace tellwisp {
 
-// Text size of the window and of the web-site link, in pixels.
-inline constexpr int TextPixelSize = 11;
-inline constexpr int LinkPixelSize = 9;
-// Right edge of the memo and the fields; the counters line up with it.
-inline constexpr int RightEdge = 566;
-// Between a counter and its caption, and between a caption and its value.
+// The design's text size and the smaller size of the web-site link, in pixels.
+inline constexpr double DesignTextPixelSize = 11;
+inline constexpr double DesignLinkPixelSize = 9;
+// Design pixels between a counter and its caption, a caption and its value, two buttons.
 inline constexpr int Gap = 6;
 
-QFont WithPixelSize(QFont font, int pixelSize, bool bold = false);
+// The size of a font in pixels, on a device with this many logical dots per inch.
+double PixelSize(const QFont& font, int logicalDpi);
 
-// Places a control at its designed rectangle; where its caption needs more room, it grows to the
-// right rather than cutting the caption.
-void Place(QWidget* control, int left, int top, int width, int height);
+// The font at `ratio` times its size; bold or not.
+QFont ScaledFont(QFont font, double ratio, bool bold = false);
+
+// Turns design pixels into the window's pixels.
+class DesignScale
+{
+public:
+    explicit DesignScale(double textPixelSize);
+
+    double Factor() const { return factor_; }
+    int operator()(int designPixels) const;
+    // The rectangle's edges are scaled rather than its size, so that controls that touch in the
+    // design still touch and rounding never opens or closes a gap.
+    QRect Rect(int left, int top, int width, int height) const;
+
+private:
+    double factor_;
+};
+
+// The width and height a control needs so that its text is not cut.
+QSize TextRoom(const QWidget* control);
+
+// Places a control at a rectangle, grown to the right and down where its text needs more room.
+void Place(QWidget* control, const QRect& rect);
 
 // The same for a control whose right edge is fixed: it grows to the left.
-void PlaceRightAligned(QWidget* control, int right, int top, int width, int height);
+void PlaceRightAligned(QWidget* control, const QRect& rect);
 
 } // namespace tellwisp

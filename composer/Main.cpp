@@ -4,6 +4,7 @@
 #include "app/CurlFolder.h"
 #include "app/Startup.h"
 #include "app/TextEditor.h"
+#include "composer/CounterLabel.h"
 #include "composer/NotificationMemo.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
@@ -50,6 +51,7 @@ void TFormMain::FormCreate()
     Label9->adjustSize();
     Label10->setText(credentials_.secret.isEmpty() ? QString() : SecretMask);
     Label10->adjustSize();
+    DescribeCredentials();
 
     if (CredentialsNotSetUp(credentials_)) {
         if (AskToEditCredentials(platform_, this)) {

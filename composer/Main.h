@@ -30,6 +30,7 @@ class QPushButton;
 
 namespace tellwisp {
 
+class CounterLabel;
 class LinkLabel;
 class NotificationMemo;
 class Platform;
@@ -51,8 +52,14 @@ public:
     // credentials.
     PushRequest BuildPushRequest();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void CreateControls();
+    void LayOutControls();
+    void ColourTexts();
+    void DescribeCredentials();
     void ConnectHandlers();
 
     void FormCreate();
@@ -79,10 +86,10 @@ private:
     Credentials credentials_;
 
     QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    CounterLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     NotificationMemo* MemoNotificationText = nullptr;
-    QLabel* Label4 = nullptr;
+    CounterLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
     QCheckBox* CBLongText = nullptr;
     QLineEdit* EditLongText = nullptr;

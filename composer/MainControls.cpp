@@ -1,15 +1,19 @@
-// The window's controls: their places, captions, hints, fonts and tab order.
+// The window's controls: their captions, hints, fonts, colours, places, tab order and what
+// they tell assistive technologies.
 
 #include "app/ProgramIcon.h"
 #include "app/ProgramInfo.h"
 #include "composer/ControlPlacement.h"
+#include "composer/CounterLabel.h"
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "composer/OptionCheckBox.h"
+#include "composer/ReadableColor.h"
 #include "composer/WholeCharacterValidator.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,18 +23,19 @@
 #include <QScreen>
 
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace tellwisp {
 
 namespace {
 
-constexpr int ClientWidth = 584;
-constexpr int ClientHeight = 354;
+// The design's colours of the message and the link, kept where they read well.
 const QColor MessageColor(0x00, 0x80, 0x00);
 const QColor LinkColor(0x00, 0x00, 0xFF);
 
 QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& option,
-                             const QString& hint, int top)
+                             const QString& hint)
 {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
@@ -41,16 +46,14 @@ QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& o
     // No limit of the edit's own (32,767 by default): a field without a limit of the program's
     // takes a URL of any length, such as a data: URL. The limited fields set theirs after this.
     field->setMaxLength(std::numeric_limits<int>::max());
-    field->setGeometry(176, top, 390, 21);
     field->hide();
     return field;
 }
 
-QCheckBox* CreateOption(QWidget* parent, const char* name, const QString& caption, int top)
+QCheckBox* CreateOption(QWidget* parent, const char* name, const QString& caption)
 {
     auto* option = new OptionCheckBox(caption, parent);
     option->setObjectName(QLatin1String(name));
-    Place(option, 16, top, 137, 17);
     return option;
 }
 
@@ -60,21 +63,51 @@ QLabel* CreateLabel(QWidget* parent, const char* name, const QString& caption, b
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     if (bold) {
-        label->setFont(WithPixelSize(parent->font(), TextPixelSize, true));
+        label->setFont(ScaledFont(parent->font(), 1, true));
     }
     return label;
 }
 
-QPushButton* CreateButton(QWidget* parent, const char* name, const QString& caption, int left,
+CounterLabel* CreateCounter(QWidget* parent, const char* name, int maxLength,
+                            const QString& countedText)
+{
+    auto* counter = new CounterLabel(countedText, parent);
+    counter->setObjectName(QLatin1String(name));
+    counter->setText(QString::number(maxLength));
+    counter->setFont(ScaledFont(parent->font(), 1, true));
+    return counter;
+}
+
+QPushButton* CreateButton(QWidget* parent, const char* name, const QString& caption,
                           bool bold = false)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     if (bold) {
-        button->setFont(WithPixelSize(parent->font(), TextPixelSize, true));
+        button->setFont(ScaledFont(parent->font(), 1, true));
     }
-    button->setGeometry(left, 316, 75, 25);
     return button;
+}
+
+// Sets a text colour for the active and inactive states, leaving the disabled one to the palette.
+void SetTextColour(QWidget* control, QPalette::ColorRole text, QPalette::ColorRole background,
+                   const QColor& designed)
+{
+    QPalette palette = control->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, text, ReadableColor(designed, palette.color(group, background)));
+    }
+    control->setPalette(palette);
+}
+
+// The window is a frame named by its title to assistive technologies; a plain QWidget would
+// be a filler.
+QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TFormMain::staticMetaObject.className())) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
 }
 
 // Makes Return and Enter press a focused button, as Space does.
@@ -101,98 +134,73 @@ protected:
 
 void TFormMain::CreateControls()
 {
+    QAccessible::installFactory(WindowAccessibleFactory); // once: Qt ignores a repeat
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QLatin1String(ApplicationTitle));
     setWindowIcon(ProgramIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
-    setFont(WithPixelSize(font(), TextPixelSize));
 
     Label1 = CreateLabel(this, "Label1", QStringLiteral("Notification Text:"));
-    Place(Label1, 16, 8, 83, 13);
+    Label2 =
+        CreateCounter(this, "Label2", MessageMaxLength, QStringLiteral("the notification text"));
     Label3 = CreateLabel(this, "Label3", QStringLiteral("characters left"));
-    PlaceRightAligned(Label3, RightEdge, 13, 70, 13);
-    Label2 = CreateLabel(this, "Label2", QString::number(MessageMaxLength), true);
-    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2->setAccessibleName(QStringLiteral("Notification text characters left"));
-    PlaceRightAligned(Label2, Label3->x() - Gap, 13, 21, 13);
 
     MemoNotificationText = new NotificationMemo(this);
     MemoNotificationText->setObjectName(QStringLiteral("MemoNotificationText"));
     MemoNotificationText->SetMaxLength(MessageMaxLength);
-    MemoNotificationText->setFont(WithPixelSize(font(), TextPixelSize, true));
-    QPalette memoPalette = MemoNotificationText->palette();
-    memoPalette.setColor(QPalette::Text, MessageColor);
-    MemoNotificationText->setPalette(memoPalette);
+    MemoNotificationText->setFont(ScaledFont(font(), 1, true));
     MemoNotificationText->setFrameStyle(QFrame::Box | QFrame::Plain);
     MemoNotificationText->setAccessibleName(QStringLiteral("Notification text"));
     MemoNotificationText->setAccessibleDescription(QStringLiteral("Enter notification text"));
-    MemoNotificationText->setGeometry(16, 27, 550, 38);
     Label1->setBuddy(MemoNotificationText);
 
+    Label4 = CreateCounter(this, "Label4", LongTextMaxLength, QStringLiteral("the long text"));
     Label5 = CreateLabel(this, "Label5", QStringLiteral("characters left"));
-    PlaceRightAligned(Label5, RightEdge, 85, 70, 13);
-    Label4 = CreateLabel(this, "Label4", QString::number(LongTextMaxLength), true);
-    Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label4->setAccessibleName(QStringLiteral("Long text characters left"));
-    PlaceRightAligned(Label4, Label5->x() - Gap, 85, 21, 13);
 
-    CBLongText = CreateOption(this, "CBLongText", QStringLiteral("Long Text"), 102);
+    CBLongText = CreateOption(this, "CBLongText", QStringLiteral("Long Text"));
     EditLongText = CreateOptionField(this, "EditLongText", CBLongText->text(),
-                                     QStringLiteral("Enter long text for notification"), 100);
+                                     QStringLiteral("Enter long text for notification"));
     EditLongText->setMaxLength(LongTextMaxLength);
-    CBOpenURL = CreateOption(this, "CBOpenURL", QStringLiteral("Open URL"), 137);
+    CBOpenURL = CreateOption(this, "CBOpenURL", QStringLiteral("Open URL"));
     EditOpenURL = CreateOptionField(this, "EditOpenURL", CBOpenURL->text(),
-                                    QStringLiteral("Enter URL to be opened"), 135);
-    CBOwnIcon = CreateOption(this, "CBOwnIcon", QStringLiteral("Own Icon"), 172);
+                                    QStringLiteral("Enter URL to be opened"));
+    CBOwnIcon = CreateOption(this, "CBOwnIcon", QStringLiteral("Own Icon"));
     EditOwnIcon = CreateOptionField(this, "EditOwnIcon", CBOwnIcon->text(),
-                                    QStringLiteral("Enter your own icon URL"), 170);
+                                    QStringLiteral("Enter your own icon URL"));
     CBCustomNotificationTitle = CreateOption(this, "CBCustomNotificationTitle",
-                                             QStringLiteral("Custom Notification Title"), 207);
+                                             QStringLiteral("Custom Notification Title"));
     EditCustomNotificationTitle =
         CreateOptionField(this, "EditCustomNotificationTitle", CBCustomNotificationTitle->text(),
-                          QStringLiteral("Enter your own notification title"), 205);
+                          QStringLiteral("Enter your own notification title"));
     EditCustomNotificationTitle->setMaxLength(CustomTitleMaxLength);
-    CBPictureInNotification = CreateOption(this, "CBPictureInNotification",
-                                           QStringLiteral("Picture In Notification"), 242);
+    CBPictureInNotification =
+        CreateOption(this, "CBPictureInNotification", QStringLiteral("Picture In Notification"));
     EditPictureInNotification =
         CreateOptionField(this, "EditPictureInNotification", CBPictureInNotification->text(),
-                          QStringLiteral("Enter URL of picture"), 240);
+                          QStringLiteral("Enter URL of picture"));
 
     Label7 = CreateLabel(this, "Label7", QStringLiteral("Tellwisp AppID:"));
-    Place(Label7, 16, 278, 81, 13);
     Label8 = CreateLabel(this, "Label8", QStringLiteral("Tellwisp Secret:"));
-    Place(Label8, 16, 297, 82, 13);
-    // The values stand just right of the longer caption.
-    const int valueLeft =
-        qMax(103, qMax(Label7->geometry().right(), Label8->geometry().right()) + Gap);
     Label9 = CreateLabel(this, "Label9", QString(), true);
-    Label9->setAccessibleName(QStringLiteral("App ID"));
-    Label9->move(valueLeft, 278);
     Label10 = CreateLabel(this, "Label10", QString(), true);
-    Label10->setAccessibleName(QStringLiteral("Secret"));
-    Label10->move(valueLeft, 297);
 
     Label11 = new LinkLabel(QLatin1String(WebSiteCaption), this);
     Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setTextFormat(Qt::PlainText);
-    Label11->setFont(WithPixelSize(font(), LinkPixelSize));
-    QPalette linkPalette = Label11->palette();
-    linkPalette.setColor(QPalette::WindowText, LinkColor);
-    Label11->setPalette(linkPalette);
-    Label11->setAccessibleName(QStringLiteral("Web site"));
-    Place(Label11, 16, 323, 86, 11);
+    Label11->setFont(ScaledFont(font(), DesignLinkPixelSize / DesignTextPixelSize));
+    Label11->setAccessibleDescription(QStringLiteral("Opens the web site ") +
+                                      QLatin1String(WebSiteUrl));
 
-    Button1 = CreateButton(this, "Button1", QStringLiteral("E-mail"), 329);
-    BtnResetFields = CreateButton(this, "BtnResetFields", QStringLiteral("Reset Fields"), 410);
-    BtnSendPush = CreateButton(this, "BtnSendPush", QStringLiteral("Send Push"), 491, true);
+    Button1 = CreateButton(this, "Button1", QStringLiteral("E-mail"));
+    BtnResetFields = CreateButton(this, "BtnResetFields", QStringLiteral("Reset Fields"));
+    BtnSendPush = CreateButton(this, "BtnSendPush", QStringLiteral("Send Push"), true);
     auto* buttonKeys = new ButtonKeys(this);
     for (QPushButton* button : {Button1, BtnResetFields, BtnSendPush}) {
         button->installEventFilter(buttonKeys);
     }
 
+    // The link comes last, after every control of the design's order.
     QWidget* tabOrder[] = {MemoNotificationText,
                            CBLongText,
                            EditLongText,
@@ -206,10 +214,14 @@ void TFormMain::CreateControls()
                            EditPictureInNotification,
                            BtnResetFields,
                            BtnSendPush,
-                           Button1};
+                           Button1,
+                           Label11};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
+
+    ColourTexts();
+    LayOutControls();
 
     // In the middle of the desktop; the window manager may still place it as it likes.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -217,6 +229,97 @@ void TFormMain::CreateControls()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void TFormMain::LayOutControls()
+{
+    // The design's rectangles, at the scale of the desktop's font.
+    const DesignScale scale(PixelSize(font(), logicalDpiY()));
+
+    // The option rows: a check box may grow into the free space before its field; where a
+    // caption needs more, every field moves right and the window grows with them.
+    const std::pair<QCheckBox*, QLineEdit*> options[] = {
+        {CBLongText, EditLongText},
+        {CBOpenURL, EditOpenURL},
+        {CBOwnIcon, EditOwnIcon},
+        {CBCustomNotificationTitle, EditCustomNotificationTitle},
+        {CBPictureInNotification, EditPictureInNotification}};
+    int fieldLeft = scale(176);
+    int top = 100; // of the first field; its check box is 2 pixels lower
+    for (const auto& [option, field] : options) {
+        Place(option, scale.Rect(16, top + 2, 137, 17));
+        fieldLeft = qMax(fieldLeft, option->geometry().right() + 1 + scale(Gap));
+        top += 35;
+    }
+    // Right edge of the memo, the fields, the counters and the buttons.
+    const int right = qMax(scale(566), fieldLeft + scale(390));
+    top = 100;
+    for (const auto& [option, field] : options) {
+        const QRect design = scale.Rect(176, top, 390, 21);
+        Place(field, QRect(fieldLeft, design.top(), right - fieldLeft, design.height()));
+        top += 35;
+    }
+
+    Place(Label1, scale.Rect(16, 8, 83, 13));
+    const QRect memo = scale.Rect(16, 27, 550, 38);
+    MemoNotificationText->setGeometry(memo.left(), memo.top(), right - memo.left(), memo.height());
+    // The counters keep their right edge at the memo's and grow to the left.
+    for (const auto& [counter, caption, counterTop] :
+         {std::tuple<QLabel*, QLabel*, int>{Label2, Label3, 13}, {Label4, Label5, 85}}) {
+        const QRect row = scale.Rect(0, counterTop, 0, 13);
+        PlaceRightAligned(caption, QRect(right - scale(70), row.top(), scale(70), row.height()));
+        const int counterRight = caption->x() - scale(Gap);
+        PlaceRightAligned(counter,
+                          QRect(counterRight - scale(21), row.top(), scale(21), row.height()));
+    }
+
+    Place(Label7, scale.Rect(16, 278, 81, 13));
+    Place(Label8, scale.Rect(16, 297, 82, 13));
+    // The values stand just right of the longer caption.
+    const int valueLeft = qMax(
+        scale(103), qMax(Label7->geometry().right(), Label8->geometry().right()) + 1 + scale(Gap));
+    Label9->move(valueLeft, scale(278));
+    Label10->move(valueLeft, scale(297));
+
+    Place(Label11, scale.Rect(16, 323, 86, 11));
+
+    // The buttons keep the design's order and gaps from the right edge leftwards; each is as
+    // wide as the design's or its caption needs.
+    int buttonRight = right;
+    for (QPushButton* button : {BtnSendPush, BtnResetFields, Button1}) {
+        const QRect design = scale.Rect(491, 316, 75, 25);
+        PlaceRightAligned(button, QRect(buttonRight - design.width(), design.top(), design.width(),
+                                        design.height()));
+        buttonRight = button->x() - scale(Gap);
+    }
+
+    // Fixed size: no maximizing, no resizing by the user.
+    setFixedSize(scale(584) + right - scale(566), scale(354));
+}
+
+void TFormMain::ColourTexts()
+{
+    SetTextColour(MemoNotificationText, QPalette::Text, QPalette::Base, MessageColor);
+    SetTextColour(Label11, QPalette::WindowText, QPalette::Window, LinkColor);
+}
+
+void TFormMain::changeEvent(QEvent* event)
+{
+    // A new desktop palette may turn the designed colours unreadable.
+    if (event->type() == QEvent::PaletteChange) {
+        ColourTexts();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TFormMain::DescribeCredentials()
+{
+    // What a screen reader says for the values; it never hears the secret.
+    Label9->setAccessibleName(credentials_.appId.isEmpty()
+                                  ? QStringLiteral("App ID not set")
+                                  : QStringLiteral("App ID ") + credentials_.appId);
+    Label10->setAccessibleName(credentials_.secret.isEmpty() ? QStringLiteral("Secret not set")
+                                                             : QStringLiteral("Secret set"));
 }
 
 void TFormMain::ConnectHandlers()

@@ -1,28 +1,32 @@
 #pragma once
 
-#include <QLabel>
+#include <QAbstractButton>
 
 namespace tellwisp {
 
-// A label that reports the pointer entering it and clicks on it, for the web-site link.
-class LinkLabel : public QLabel
+// The web-site link: a caption in the link's colour that opens the site as a link does. It is a
+// button underneath, so that the keyboard and assistive technologies can use it too: it is one
+// stop in the tab order and shows when it has the focus, Enter or Space opens it, and a screen
+// reader meets a link with a press action.
+//
+// One click of the user is one `clicked`: a left-button press and release, both on the link.
+// The second press of a double click is not a new click.
+class LinkLabel : public QAbstractButton
 {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit LinkLabel(const QString& caption, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
 
 signals:
     void mouseEntered();
-    // A left-button press and release, both on the label.
-    void clicked();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool pressed_ = false;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 } // namespace tellwisp

@@ -16,7 +16,9 @@
 set -euo pipefail
 
 readonly TW_MAIN_TITLE='Tellwisp Sender 1.2'
-readonly TW_CLIENT_SIZE='584x354'
+# The window's design size. The window scales it by its font's pixel size over 11, so the
+# control rectangles below are scaled by the window's height over 354 (see tw_rect).
+readonly TW_DESIGN_WIDTH=584 TW_DESIGN_HEIGHT=354
 readonly TW_APP_ID='tw-app-4711'
 readonly TW_SECRET='s3cr3t-K3y'
 # Seconds to wait for a window, a request or the program's end before failing.
@@ -32,7 +34,7 @@ readonly TW_KEYBOARD_EXTRAS='é«»😀'
 TW_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly TW_LIB_DIR
 
-# The control rectangles of the main window: left, top, width, height.
+# The control rectangles of the main window at its design size: left, top, width, height.
 declare -A TW_RECT=(
     [MemoNotificationText]='16 27 550 38'
     [LongTextCounter]='469 85 97 13' # Label4 and Label5
@@ -56,6 +58,7 @@ TW_XVFB_PID=''
 TW_CAPTURE_PID=''
 TW_PROGRAM_PID=''
 TW_WINDOW=''
+TW_SCALE=1
 
 tw_fail() {
     echo "FAIL: $*" >&2
@@ -303,20 +306,31 @@ tw_open_main_window() {
     # shellcheck disable=SC2119 # the usual search path
     tw_start_program
     TW_WINDOW=$(tw_wait_window "$TW_MAIN_TITLE")
-    local size
-    size=$(xwininfo -id "$TW_WINDOW" |
-        awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
-    [[ $size == "$TW_CLIENT_SIZE" ]] ||
-        tw_fail "the main window is $size, not $TW_CLIENT_SIZE: control positions would be wrong"
+    local width height
+    read -r width height < <(xwininfo -id "$TW_WINDOW" |
+        awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
+    # The window keeps the design's proportions at its font's scale; a wider font may make it
+    # wider still, never narrower.
+    TW_SCALE=$(awk -v h="$height" -v d="$TW_DESIGN_HEIGHT" 'BEGIN { print h / d }')
+    awk -v w="$width" -v s="$TW_SCALE" -v d="$TW_DESIGN_WIDTH" \
+        'BEGIN { exit !(s >= 1 && w >= int(d * s)) }' ||
+        tw_fail "the main window is ${width}x$height, not the design's" \
+            "${TW_DESIGN_WIDTH}x$TW_DESIGN_HEIGHT scaled: control positions would be wrong"
+    tw_log "main window ${width}x$height, scale $TW_SCALE"
     tw_focus "$TW_WINDOW"
+}
+
+# tw_rect CONTROL: the control's rectangle in the window as it is shown (the design's, scaled).
+tw_rect() {
+    local rect=${TW_RECT[$1]:-}
+    [[ -n $rect ]] || tw_fail "unknown control $1"
+    awk -v s="$TW_SCALE" '{ for (i = 1; i <= 4; i++) $i = int($i * s + 0.5); print }' <<<"$rect"
 }
 
 # tw_click CONTROL: a left click at the centre of the control's rectangle.
 tw_click() {
-    local rect=${TW_RECT[$1]:-}
-    [[ -n $rect ]] || tw_fail "unknown control $1"
     local left top width height
-    read -r left top width height <<<"$rect"
+    read -r left top width height < <(tw_rect "$1")
     # No --sync: it waits for a pointer motion that never comes when the pointer is there
     # already. The motion and the click are handled in order anyway.
     xdotool mousemove --window "$TW_WINDOW" $((left + width / 2)) $((top + height / 2)) click 1
@@ -350,7 +364,7 @@ tw_look() {
 # tw_blank CONTROL: the control's rectangle shows nothing but the window's background.
 tw_blank() {
     local left top width height colours darkest
-    read -r left top width height <<<"${TW_RECT[$1]}"
+    read -r left top width height < <(tw_rect "$1")
     read -r colours darkest < <(tw_look "$left" "$top" "$width" "$height")
     [[ -n $colours ]] || tw_fail "no screenshot of the window"
     ((colours == 1))
@@ -372,7 +386,7 @@ tw_caption_disabled() {
 
 tw_caption_darkest_below() {
     local left top width height colours darkest
-    read -r left top width height <<<"${TW_RECT[$1]}"
+    read -r left top width height < <(tw_rect "$1")
     read -r colours darkest < <(tw_look $((left + 20)) "$top" $((width - 20)) "$height")
     [[ -n $darkest ]] || tw_fail "no screenshot of the window"
     awk -v d="$darkest" -v limit="$2" 'BEGIN { exit !(d < limit) }'

@@ -4,9 +4,11 @@
 
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
+#include "contact/LinkLabel.h"
 #include "support/ComposerFixture.h"
 
-#include <QLabel>
+#include <QAccessible>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QUrlQuery>
@@ -22,7 +24,44 @@ private slots:
     void emailOpensMessageWithSubject_data();
     void emailOpensMessageWithSubject();
     void linkShowsHandFromFirstEntryAndOpensSite();
+    void linkOpensSiteOncePerClick_data();
+    void linkOpensSiteOncePerClick();
+    void linkOpensSiteFromKeyboard_data();
+    void linkOpensSiteFromKeyboard();
+    void linkIsALinkWithPressAction();
 };
+
+namespace {
+
+// The mouse events a widget receives from Qt, in order: for a double click the second press
+// arrives as a double-click event.
+enum class Mouse
+{
+    Press,
+    Release,
+    ReleaseOutside,
+    DoubleClick,
+    RightPress,
+    RightRelease
+};
+
+void Send(QWidget* target, Mouse what)
+{
+    const bool outside = what == Mouse::ReleaseOutside;
+    const QPointF local = outside ? QPointF(-5, -5) : QPointF(target->rect().center());
+    const bool right = what == Mouse::RightPress || what == Mouse::RightRelease;
+    const Qt::MouseButton button = right ? Qt::RightButton : Qt::LeftButton;
+    const bool press =
+        what == Mouse::Press || what == Mouse::DoubleClick || what == Mouse::RightPress;
+    const QEvent::Type type = what == Mouse::DoubleClick ? QEvent::MouseButtonDblClick
+                              : press                    ? QEvent::MouseButtonPress
+                                                         : QEvent::MouseButtonRelease;
+    QMouseEvent event(type, local, target->mapToGlobal(local), button,
+                      press ? button : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
 
 void ContactLinksTest::emailOpensMessageWithSubject_data()
 {
@@ -69,7 +108,7 @@ void ContactLinksTest::linkShowsHandFromFirstEntryAndOpensSite()
     TFormMain form(platform);
     platform.Run(form);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto* link = Control<QLabel>(form, "Label11");
+    auto* link = Control<LinkLabel>(form, "Label11");
     QCOMPARE(link->text(), QStringLiteral("www.tellwisp.com"));
     QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
 
@@ -87,6 +126,108 @@ void ContactLinksTest::linkShowsHandFromFirstEntryAndOpensSite()
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
     QCOMPARE(platform.openedUrls.size(), 1);
+}
+
+void ContactLinksTest::linkOpensSiteOncePerClick_data()
+{
+    QTest::addColumn<QList<Mouse>>("events");
+    QTest::addColumn<int>("opened");
+    QTest::addRow("click") << QList<Mouse>{Mouse::Press, Mouse::Release} << 1;
+    QTest::addRow("double click is one click")
+        << QList<Mouse>{Mouse::Press, Mouse::Release, Mouse::DoubleClick, Mouse::Release} << 1;
+    QTest::addRow("triple click is two clicks")
+        << QList<Mouse>{Mouse::Press,   Mouse::Release, Mouse::DoubleClick,
+                        Mouse::Release, Mouse::Press,   Mouse::Release}
+        << 2;
+    QTest::addRow("two clicks") << QList<Mouse>{Mouse::Press, Mouse::Release, Mouse::Press,
+                                                Mouse::Release}
+                                << 2;
+    QTest::addRow("press ends outside") << QList<Mouse>{Mouse::Press, Mouse::ReleaseOutside} << 0;
+    QTest::addRow("right button") << QList<Mouse>{Mouse::RightPress, Mouse::RightRelease} << 0;
+}
+
+void ContactLinksTest::linkOpensSiteOncePerClick()
+{
+    QFETCH(QList<Mouse>, events);
+    QFETCH(int, opened);
+
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* link = Control<LinkLabel>(form, "Label11");
+
+    for (Mouse event : events) {
+        Send(link, event);
+    }
+
+    QCOMPARE(platform.openedUrls.size(), opened);
+    for (const RecordedUrl& url : platform.openedUrls) {
+        QCOMPARE(url.url, QStringLiteral("http://www.tellwisp.com"));
+    }
+}
+
+void ContactLinksTest::linkOpensSiteFromKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("opened");
+    QTest::addRow("Return") << int(Qt::Key_Return) << 1;
+    QTest::addRow("Enter") << int(Qt::Key_Enter) << 1;
+    QTest::addRow("Space") << int(Qt::Key_Space) << 1;
+    QTest::addRow("a letter") << int(Qt::Key_A) << 0;
+}
+
+void ContactLinksTest::linkOpensSiteFromKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, opened);
+
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* link = Control<LinkLabel>(form, "Label11");
+    const QImage unfocused = link->grab().toImage();
+
+    // The link follows the E-mail button, the last stop of the design's tab order.
+    Control<QPushButton>(form, "Button1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), link);
+    QVERIFY2(link->grab().toImage() != unfocused, "the link does not show its focus");
+
+    QTest::keyClick(link, Qt::Key(key));
+
+    QCOMPARE(platform.openedUrls.size(), opened);
+    if (opened > 0) {
+        QCOMPARE(platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
+        QCOMPARE(platform.openedUrls.at(0).show, ShowCommand::Maximized);
+    }
+}
+
+void ContactLinksTest::linkIsALinkWithPressAction()
+{
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    QAccessibleInterface* link =
+        QAccessible::queryAccessibleInterface(Control<LinkLabel>(form, "Label11"));
+    QVERIFY(link);
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), QStringLiteral("www.tellwisp.com"));
+    QVERIFY(link->state().focusable);
+    QAccessibleActionInterface* actions = link->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+
+    QCOMPARE(platform.openedUrls.size(), 1);
+    QCOMPARE(platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
 }
 
 QTEST_MAIN(ContactLinksTest)

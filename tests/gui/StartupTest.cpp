@@ -277,7 +277,6 @@ void StartupTest::startsReadyToType()
     QCOMPARE(Control<QLabel>(form, "Label4")->text(), QStringLiteral("555"));
     QVERIFY(Control<QLabel>(form, "Label4")->isHidden());
     QVERIFY(Control<QLabel>(form, "Label5")->isHidden());
-    QCOMPARE(form.size(), QSize(584, 354));
 }
 
 QTEST_MAIN(StartupTest)
