@@ -62,19 +62,26 @@ QSize TextRoom(const QWidget* control)
     return control->sizeHint();
 }
 
+namespace {
+
+// A taller text grows its control up and down alike, so that its line stays where it was.
+void PlaceGrown(QWidget* control, const QRect& rect, int width, bool growLeft)
+{
+    const int height = qMax(rect.height(), TextRoom(control).height());
+    const int top = rect.top() - (height - rect.height() + 1) / 2;
+    control->setGeometry(growLeft ? rect.right() + 1 - width : rect.left(), top, width, height);
+}
+
+} // namespace
+
 void Place(QWidget* control, const QRect& rect)
 {
-    const QSize room = TextRoom(control);
-    control->setGeometry(rect.left(), rect.top(), qMax(rect.width(), room.width()),
-                         qMax(rect.height(), room.height()));
+    PlaceGrown(control, rect, qMax(rect.width(), TextRoom(control).width()), false);
 }
 
 void PlaceRightAligned(QWidget* control, const QRect& rect)
 {
-    const QSize room = TextRoom(control);
-    const int width = qMax(rect.width(), room.width());
-    control->setGeometry(rect.right() + 1 - width, rect.top(), width,
-                         qMax(rect.height(), room.height()));
+    PlaceGrown(control, rect, qMax(rect.width(), TextRoom(control).width()), true);
 }
 
 } // namespace tellwisp

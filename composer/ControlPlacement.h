@@ -46,7 +46,8 @@ private:
 // The width and height a control needs so that its text is not cut.
 QSize TextRoom(const QWidget* control);
 
-// Places a control at a rectangle, grown to the right and down where its text needs more room.
+// Places a control at a rectangle, grown to the right (and up and down alike) where its text
+// needs more room.
 void Place(QWidget* control, const QRect& rect);
 
 // The same for a control whose right edge is fixed: it grows to the left.

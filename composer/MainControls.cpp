@@ -10,6 +10,7 @@
 #include "composer/OptionCheckBox.h"
 #include "composer/ReadableColor.h"
 #include "composer/WholeCharacterValidator.h"
+#include "composer/WholeFrame.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
 
@@ -152,6 +153,7 @@ void TFormMain::CreateControls()
     MemoNotificationText->SetMaxLength(MessageMaxLength);
     MemoNotificationText->setFont(ScaledFont(font(), 1, true));
     MemoNotificationText->setFrameStyle(QFrame::Box | QFrame::Plain);
+    new WholeFrame(MemoNotificationText);
     MemoNotificationText->setAccessibleName(QStringLiteral("Notification text"));
     MemoNotificationText->setAccessibleDescription(QStringLiteral("Enter notification text"));
     Label1->setBuddy(MemoNotificationText);

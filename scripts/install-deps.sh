@@ -14,6 +14,8 @@ packages=(
     clang                     # fuzzing
     dpkg-dev                  # the package's dependencies (dpkg-shlibdeps)
     desktop-file-utils appstream lintian # validating the package
+    dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi # reading the window over AT-SPI
+    qt6ct qt6-gtk-platformtheme # the window under other desktop palettes and fonts
 )
 optional=(
     libclang-rt-dev # libFuzzer's runtime; its package name differs between releases
@@ -38,10 +40,12 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
 for package in "${optional[@]}"; do
     if ! installed "$package" && apt-cache show "$package" >/dev/null 2>&1; then
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] || "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] ||
+    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
+        "${missing[@]}"

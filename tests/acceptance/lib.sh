@@ -172,11 +172,12 @@ tw_poll() {
     done
 }
 
-# Key repeat is off (-r): on a busy machine xdotool may be held up between pressing and
+# The screen is TW_SCREEN when set, else 1024x768x24. Key repeat is off (-r): on a busy machine
+# xdotool may be held up between pressing and
 # releasing a key for longer than the repeat delay, and the server would type the key again.
 tw_start_x() {
     : >"$TW_DIR/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -r -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${TW_SCREEN:-1024x768x24}" -r -nolisten tcp -noreset \
         3>"$TW_DIR/display" >"$TW_DIR/xvfb.log" 2>&1 &
     TW_XVFB_PID=$!
     tw_poll 20 tw_display_ready || tw_fail "Xvfb did not start"
