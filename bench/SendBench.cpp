@@ -46,7 +46,9 @@ constexpr int BurstTimeoutMs = 120 * 1000;
 constexpr int ButtonDownMs = 60;
 // How long after a click its ping follows.
 constexpr double PingDelayMs = 1;
-// The main window's size, and the Send Push button's rectangle in it: left, top, width, height.
+// The main window's design size, and the Send Push button's rectangle in it: left, top, width,
+// height. The window scales both by its font's size; the button keeps its right edge 18 design
+// pixels from the window's.
 constexpr int WindowWidth = 584;
 constexpr int WindowHeight = 354;
 constexpr int SendButton[] = {491, 316, 75, 25};
@@ -78,6 +80,8 @@ struct Sender
     std::string name;
     pid_t pid = -1;
     xcb_window_t window = 0;
+    int width = 0;
+    int height = 0;
     int buttonX = 0; // the button's centre on the screen
     int buttonY = 0;
 };
@@ -198,11 +202,13 @@ Sender StartSender(const std::string& path, X11Client& x)
             int width = 0;
             int height = 0;
             x.WindowSize(event.window, width, height);
-            if (width != WindowWidth || height != WindowHeight) {
+            if (width < WindowWidth || height < WindowHeight) {
                 Fail(sender.name + " showed a " + std::to_string(width) + "x" +
                      std::to_string(height) + " window, not its main window");
             }
             sender.window = event.window;
+            sender.width = width;
+            sender.height = height;
         } else if (waitpid(sender.pid, nullptr, WNOHANG) == sender.pid) {
             running.pop_back();
             Fail(sender.name + " ended before its window appeared");
@@ -221,8 +227,10 @@ void LocateButton(Sender& sender, X11Client& x)
     if (!x.WindowOrigin(sender.window, left, top)) {
         Fail("cannot find " + sender.name + "'s window on the screen");
     }
-    sender.buttonX = left + SendButton[0] + SendButton[2] / 2;
-    sender.buttonY = top + SendButton[1] + SendButton[3] / 2;
+    const double scale = double(sender.height) / WindowHeight;
+    const int rightMargin = WindowWidth - SendButton[0] - SendButton[2];
+    sender.buttonX = left + sender.width - int((rightMargin + SendButton[2] / 2.0) * scale);
+    sender.buttonY = top + int((SendButton[1] + SendButton[3] / 2.0) * scale);
 }
 
 // Gives the window the keyboard focus and types the message: "Send Push" is enabled only while

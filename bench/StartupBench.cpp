@@ -6,7 +6,8 @@
 //   tellwisp-bench-startup [--runs N] [--settle-ms MS] [--target RATIO] PROGRAM...
 //
 // Run under a private X server without a window manager. Each program's first window must be
-// its 584x354 main window (a message box instead means it is not set up). Prints each
+// its main window, at least 584x354 as it grows with the desktop's font (a message box instead
+// means it is not set up). Prints each
 // program's medians, then the first program's time and memory as ratios to the second's.
 
 #include "Processes.h"
@@ -63,7 +64,7 @@ Sample RunOnce(const std::string& program, X11Client& x, int settleMs)
             int width = 0;
             int height = 0;
             x.WindowSize(event.window, width, height);
-            if (width != WindowWidth || height != WindowHeight) {
+            if (width < WindowWidth || height < WindowHeight) {
                 Abandon(pid, program + " showed a " + std::to_string(width) + "x" +
                                  std::to_string(height) + " window, not its main window");
             }
