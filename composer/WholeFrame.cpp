@@ -6,27 +6,26 @@
 
 namespace tellwisp {
 
-WholeFrame::WholeFrame(QWidget* widget) : QObject(widget), widget_(widget)
+WholeFrame::WholeFrame(QWidget* widget) : QObject(widget)
 {
     widget->installEventFilter(this);
-    widget->parentWidget()->installEventFilter(this);
 }
 
 bool WholeFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::Paint || !widget_->isVisible()) {
+    if (event->type() != QEvent::Paint) {
         return QObject::eventFilter(watched, event);
     }
-    // The painted widget paints first (event() is public through QObject); the strips go on top.
+    // The widget paints first (event() is public through QObject); the strips go on top.
     static_cast<QObject*>(watched)->event(event);
-    auto* painted = static_cast<QWidget*>(watched);
-    const QRectF frame = painted == widget_ ? QRectF(widget_->rect()) : QRectF(widget_->geometry());
-    const QColor colour = widget_->palette().color(widget_->foregroundRole());
-    QPainter painter(painted);
-    painter.fillRect(QRectF(frame.left(), frame.top(), frame.width(), 1), colour);
-    painter.fillRect(QRectF(frame.left(), frame.bottom(), frame.width(), 1), colour);
-    painter.fillRect(QRectF(frame.left(), frame.top(), 1, frame.height()), colour);
-    painter.fillRect(QRectF(frame.right(), frame.top(), 1, frame.height()), colour);
+    auto* widget = static_cast<QWidget*>(watched);
+    const QRect frame = widget->rect();
+    const QColor colour = widget->palette().color(widget->foregroundRole());
+    QPainter painter(widget);
+    painter.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), colour);
+    painter.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), colour);
+    painter.fillRect(QRect(frame.left(), frame.top(), 1, frame.height()), colour);
+    painter.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), colour);
     return true;
 }
 

@@ -8,21 +8,18 @@ namespace tellwisp {
 
 // Keeps a widget's plain one-pixel frame whole at fractional scale factors (1.25, 1.5).
 //
-// There a frame's edge can fall on a row of device pixels that Qt gives to the widget when it
-// paints the widget, but to the parent when it repaints the parent, which then covers the edge
-// with its background. So the frame is drawn as four filled strips by both: after the widget
-// has painted itself, and after the parent has. Whichever paints that row last, the frame shows.
+// There the style's frame line can land on a row of device pixels just outside the widget's
+// clip and vanish (the memo lost its bottom line at 1.25). So once the widget has painted
+// itself, its frame is painted again as four filled strips: a filled strip always covers the
+// device row whose centre it holds, and that row lies inside the widget.
 class WholeFrame : public QObject
 {
 public:
-    // `widget` must have a plain frame one pixel wide in its foreground colour, and a parent.
+    // `widget` must have a plain frame one pixel wide in its foreground colour.
     explicit WholeFrame(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* widget_;
 };
 
 } // namespace tellwisp

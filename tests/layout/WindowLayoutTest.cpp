@@ -223,15 +223,19 @@ void WindowLayoutTest::desktopLayout()
         QSKIP("needs the X11 platform: desktop_settings.sh runs it");
     }
     RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
+    SetUpWorkingPlatform(platform, "[Tellwisp Keys]\nAppID=4f1c-92ab-7d3e\nSecret=s3cr3t\n");
     TFormMain form(platform);
     platform.Run(form);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* memo = Control<QPlainTextEdit>(form, "MemoNotificationText");
     auto* link = Control<LinkLabel>(form, "Label11");
-    QTest::keyClicks(memo, QStringLiteral("Hello World"));
+    QTest::keyClicks(
+        memo, QStringLiteral("Our spring sale starts today: 20% off everything in the app!"));
     Control<QCheckBox>(form, "CBLongText")->setChecked(true);
-    Control<QLineEdit>(form, "EditLongText")->setText(QStringLiteral("A longer text"));
+    Control<QLineEdit>(form, "EditLongText")
+        ->setText(QStringLiteral("Open the app and tap Deals to see every offer."));
+    Control<QCheckBox>(form, "CBOpenURL")->setChecked(true);
+    Control<QLineEdit>(form, "EditOpenURL")->setText(QStringLiteral("example.com/deals"));
     // Only the letters are measured: a read-only memo draws no caret.
     memo->setReadOnly(true);
     // There is no window manager to activate the window; the paint only has to reach the server.
@@ -284,26 +288,32 @@ void WindowLayoutTest::desktopLayout()
             .arg(QColor(text).name(), QColor(background).name())
             .arg(Contrast(text, background), 0, 'f', 2);
     };
-    qInfo("message %s; link %s", qPrintable(measured(message, memoBackground)),
-          qPrintable(measured(linkText, linkBackground)));
+    qInfo("message %s; link %s (drawn as %s)", qPrintable(measured(message, memoBackground)),
+          qPrintable(measured(link->palette().color(QPalette::Inactive, QPalette::WindowText).rgb(),
+                              linkBackground)),
+          qPrintable(QColor(linkText).name()));
     QVERIFY2(qGreen(message) > qRed(message) && qGreen(message) > qBlue(message),
              "the message is not green");
     QVERIFY2(qBlue(linkText) > qRed(linkText) && qBlue(linkText) > qGreen(linkText),
              "the link is not blue");
-    QVERIFY(Contrast(message, memoBackground) >= 4.5);
-    QVERIFY(Contrast(linkText, linkBackground) >= 4.5);
-    // On a light background they are the design's colours (the link's thin strokes are never
-    // quite covered).
+    // The link's thin strokes never quite cover a pixel, so its colour is also taken from the
+    // palette it is drawn with, once the pixels show it is that colour.
     const auto near = [](QRgb colour, QRgb expected) {
         return qAbs(qRed(colour) - qRed(expected)) + qAbs(qGreen(colour) - qGreen(expected)) +
                    qAbs(qBlue(colour) - qBlue(expected)) <=
                24;
     };
+    const QRgb linkColour = link->palette().color(QPalette::Inactive, QPalette::WindowText).rgb();
+    QVERIFY2(near(linkText, linkColour), qPrintable(QColor(linkColour).name()));
+    QCOMPARE(link->palette().color(QPalette::Active, QPalette::WindowText).rgb(), linkColour);
+    QVERIFY(Contrast(message, memoBackground) >= 4.5);
+    QVERIFY(Contrast(linkColour, linkBackground) >= 4.5);
+    // On a light background they are the design's colours.
     if (Luminance(memoBackground) > 0.5) {
-        QVERIFY2(near(message, qRgb(0x00, 0x80, 0x00)), "the message is not the design's green");
+        QCOMPARE(QColor(message), QColor(0x00, 0x80, 0x00));
     }
     if (Luminance(linkBackground) > 0.5) {
-        QVERIFY2(near(linkText, qRgb(0x00, 0x00, 0xFF)), "the link is not the design's blue");
+        QCOMPARE(QColor(linkColour), QColor(0x00, 0x00, 0xff));
     }
 
     // The memo's frame: near each edge a whole line of pixels stands out from the field.

@@ -53,7 +53,7 @@ design-scale-*)
     qt6ct 'DejaVu Sans,8.25,-1,5,400,0,0,0,0,0,0,0,0,0,0,1'
     settings+=(QT_SCALE_FACTOR="${setting#design-scale-}")
     ;;
-dark-qt6ct) qt6ct '' /usr/share/qt6ct/colors/darker.conf ;;
+dark-qt6ct) qt6ct 'DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1' /usr/share/qt6ct/colors/darker.conf ;;
 dark-gtk) settings+=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark) ;;
 *) tw_fail "unknown setting $setting" ;;
 esac
