@@ -308,6 +308,11 @@ void WindowLayoutTest::desktopLayout()
     QCOMPARE(link->palette().color(QPalette::Active, QPalette::WindowText).rgb(), linkColour);
     QVERIFY(Contrast(message, memoBackground) >= 4.5);
     QVERIFY(Contrast(linkColour, linkBackground) >= 4.5);
+    // Disabled text keeps the palette's own colour.
+    QCOMPARE(memo->palette().color(QPalette::Disabled, QPalette::Text),
+             QApplication::palette(memo).color(QPalette::Disabled, QPalette::Text));
+    QCOMPARE(link->palette().color(QPalette::Disabled, QPalette::WindowText),
+             QApplication::palette(link).color(QPalette::Disabled, QPalette::WindowText));
     // On a light background they are the design's colours.
     if (Luminance(memoBackground) > 0.5) {
         QCOMPARE(QColor(message), QColor(0x00, 0x80, 0x00));
