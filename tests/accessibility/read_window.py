@@ -213,7 +213,7 @@ def check_link_from_keyboard(window, opened):
     )
 
 
-def check_options_and_buttons_by_action(window):
+def check_options_and_buttons_by_action(window, opened):
     own_icon = control(window, pyatspi.ROLE_CHECK_BOX, "Own Icon")
     field = control(window, pyatspi.ROLE_TEXT, "Own Icon")
     long_text = control(window, pyatspi.ROLE_CHECK_BOX, "Long Text")
@@ -231,6 +231,14 @@ def check_options_and_buttons_by_action(window):
     expect(
         wait_until(lambda: pyatspi.STATE_SHOWING in states(counter(window, "the long text"))),
         "the long-text counter is not shown",
+    )
+
+    before = len(opened_urls(opened))
+    do_action(control(window, pyatspi.ROLE_PUSH_BUTTON, "E-mail"), "Press")
+    expect(
+        wait_until(lambda: len(opened_urls(opened)) == before + 1)
+        and opened_urls(opened)[-1].startswith("mailto:support@tellwisp.com?subject="),
+        f"E-mail's press action: opened {opened_urls(opened)}",
     )
 
     do_action(control(window, pyatspi.ROLE_PUSH_BUTTON, "Reset Fields"), "Press")
@@ -267,7 +275,7 @@ def main():
         lambda: check_controls(window, options.app_id),
         lambda: check_typing_announces_counter(window),
         lambda: check_link_from_keyboard(window, options.opened),
-        lambda: check_options_and_buttons_by_action(window),
+        lambda: check_options_and_buttons_by_action(window, options.opened),
     ]
     for step in steps:
         try:

@@ -11,6 +11,7 @@ if [[ -z ${TW_IN_PRIVATE_BUS:-} ]]; then
     export TW_IN_PRIVATE_BUS=1
     exec timeout -k 10 240 dbus-run-session -- bash "$0" "$@"
 fi
+# shellcheck source=../acceptance/lib.sh
 source "$(dirname "$0")/../acceptance/lib.sh"
 tw_init "$@"
 

@@ -12,6 +12,7 @@ layout_test=$(realpath "$2")
 shift 2
 # Room for the window at twice its size.
 TW_SCREEN=2560x1600x24
+# shellcheck source=../acceptance/lib.sh
 source "$(dirname "$0")/../acceptance/lib.sh"
 tw_init "$@"
 mkdir -p "$TW_ARTIFACTS"
