@@ -307,9 +307,10 @@ void TFormMain::ColourTexts()
 
 void TFormMain::changeEvent(QEvent* event)
 {
-    // A new desktop palette may turn the designed colours unreadable.
+    // A new desktop palette may turn the designed colours unreadable. The window hears of it
+    // before its controls take the new palette, so they are coloured once they have.
     if (event->type() == QEvent::PaletteChange) {
-        ColourTexts();
+        QMetaObject::invokeMethod(this, &TFormMain::ColourTexts, Qt::QueuedConnection);
     }
     QWidget::changeEvent(event);
 }

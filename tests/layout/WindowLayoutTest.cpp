@@ -160,6 +160,7 @@ class WindowLayoutTest : public QObject
 private slots:
     void scalesWithFont_data();
     void scalesWithFont();
+    void coloursFollowThePalette();
     void desktopLayout();
 };
 
@@ -215,6 +216,34 @@ void WindowLayoutTest::scalesWithFont()
     QVERIFY(shownMemo.width() >= memo.width());
     QCOMPARE(shownMemo.right(), Control<QPushButton>(form, "BtnSendPush")->geometry().right());
     CheckLayoutWithEveryField(form);
+}
+
+void WindowLayoutTest::coloursFollowThePalette()
+{
+    const QPalette desktopPalette = QApplication::palette();
+    const auto restorePalette = qScopeGuard([&] { QApplication::setPalette(desktopPalette); });
+    QPalette light = desktopPalette;
+    light.setColor(QPalette::Base, Qt::white);
+    light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+    QApplication::setPalette(light);
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    auto* memo = Control<QPlainTextEdit>(form, "MemoNotificationText");
+    auto* link = Control<LinkLabel>(form, "Label11");
+    QCOMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xff));
+
+    // The desktop turns dark while the window is open (qt6ct's "darker" scheme).
+    QPalette dark = light;
+    dark.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+    dark.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+    QApplication::setPalette(dark);
+
+    QTRY_COMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0xc2, 0x00));
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0x77, 0x77, 0xff));
+    QCOMPARE(memo->palette().color(QPalette::Inactive, QPalette::Text), QColor(0x00, 0xc2, 0x00));
 }
 
 void WindowLayoutTest::desktopLayout()
