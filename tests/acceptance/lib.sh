@@ -173,8 +173,8 @@ tw_poll() {
 }
 
 # The screen is TW_SCREEN when set, else 1024x768x24. Key repeat is off (-r): on a busy machine
-# xdotool may be held up between pressing and
-# releasing a key for longer than the repeat delay, and the server would type the key again.
+# xdotool may be held up between pressing and releasing a key for longer than the repeat delay,
+# and the server would type the key again.
 tw_start_x() {
     : >"$TW_DIR/display"
     Xvfb -displayfd 3 -screen 0 "${TW_SCREEN:-1024x768x24}" -r -nolisten tcp -noreset \
