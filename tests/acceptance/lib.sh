@@ -58,7 +58,8 @@ TW_XVFB_PID=''
 TW_CAPTURE_PID=''
 TW_PROGRAM_PID=''
 TW_WINDOW=''
-TW_SCALE=1
+# The main window's scale over the design; measured from TW_WINDOW when empty.
+TW_SCALE=''
 
 tw_fail() {
     echo "FAIL: $*" >&2
@@ -321,11 +322,16 @@ tw_open_main_window() {
     tw_focus "$TW_WINDOW"
 }
 
-# tw_rect CONTROL: the control's rectangle in the window as it is shown (the design's, scaled).
+# tw_rect CONTROL: the control's rectangle in the main window TW_WINDOW as it is shown (the
+# design's, scaled).
 tw_rect() {
-    local rect=${TW_RECT[$1]:-}
+    local rect=${TW_RECT[$1]:-} scale=$TW_SCALE
     [[ -n $rect ]] || tw_fail "unknown control $1"
-    awk -v s="$TW_SCALE" '{ for (i = 1; i <= 4; i++) $i = int($i * s + 0.5); print }' <<<"$rect"
+    if [[ -z $scale ]]; then
+        scale=$(xwininfo -id "$TW_WINDOW" |
+            awk -v d="$TW_DESIGN_HEIGHT" '/Height:/ { print $2 / d }')
+    fi
+    awk -v s="$scale" '{ for (i = 1; i <= 4; i++) $i = int($i * s + 0.5); print }' <<<"$rect"
 }
 
 # tw_click CONTROL: a left click at the centre of the control's rectangle.
