@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include <cmath>
@@ -51,12 +52,22 @@ QSize TextRoom(const QWidget* control)
         return QSize(0, edit->sizeHint().height());
     }
     if (const auto* button = qobject_cast<const QPushButton*>(control)) {
-        // The caption with the button's margin and frame, without the style's minimum width:
-        // the design's buttons are narrower than some styles' least.
+        // The caption in the style's contents rectangle with the button's margin around it,
+        // without the style's minimum width: the design's buttons are narrower than some
+        // styles' least.
         const QStyle* style = button->style();
-        const int width = button->fontMetrics().horizontalAdvance(button->text()) +
-                          style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-                          2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        if (button->autoDefault()) {
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        }
+        option.rect = QRect(0, 0, 1000, button->sizeHint().height());
+        const int frame =
+            option.rect.width() -
+            style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+        const int width = button->fontMetrics().size(Qt::TextSingleLine, button->text()).width() +
+                          frame + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
         return QSize(width, button->sizeHint().height());
     }
     return control->sizeHint();
