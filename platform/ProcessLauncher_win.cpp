@@ -330,9 +330,11 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
             startup.StartupInfo.hStdError = nullDevice;
             startup.lpAttributeList = list;
             PROCESS_INFORMATION process{};
-            started = CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr,
-                                     TRUE, CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                                     nullptr, &startup.StartupInfo, &process) != FALSE;
+            started =
+                CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                               CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT |
+                                   BELOW_NORMAL_PRIORITY_CLASS,
+                               nullptr, nullptr, &startup.StartupInfo, &process) != FALSE;
             if (started) {
                 CloseHandle(process.hThread);
                 // The server owns the process handle from here, to notice the program's end.

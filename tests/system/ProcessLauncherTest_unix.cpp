@@ -42,6 +42,8 @@ QByteArray ReadFile(const QString& path)
 // Fields of /proc/<pid>/stat, counted from the one after the name.
 constexpr int kParentField = 1;
 constexpr int kSessionField = 3;
+constexpr int kNiceField = 16;
+constexpr int kPolicyField = 38;
 
 // The fields of /proc/<pid>/stat after "pid (name) ", which may hold blanks and parentheses.
 QList<QByteArray> StatFields(const QString& pid)
@@ -377,6 +379,39 @@ private slots:
         }
         QCOMPARE(blockedMask, 0ULL);
         QCOMPARE(ignoredMask & (1ULL << (SIGPIPE - 1)), 0ULL);
+    }
+
+    void programRunsBehindUs_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addRow("input in the pipes") << QByteArray("{\"msg\":\"hello\"}\n");
+        // More than a pipe may be grown to hold: started by a middle process instead.
+        QTest::addRow("input fed by a writer") << EveryByteValue(5 << 20);
+    }
+
+    void programRunsBehindUs()
+    {
+        QFETCH(QByteArray, input);
+        const QList<QByteArray> ours = StatFields(QString::number(::getpid()));
+        QVERIFY(ours.size() > kPolicyField);
+        if (ours[kNiceField] != "0" || ours[kPolicyField] != "0")
+            QSKIP("the test runs at a lowered priority itself");
+        const QString pidFile = Path("pid");
+        const QString go = Path("go");
+        const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
+
+        QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}), {input, {}}));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
+        const QList<QByteArray> stat = StatFields(QString::fromLatin1(ReadFile(pidFile).trimmed()));
+        QVERIFY(stat.size() > kPolicyField);
+        QCOMPARE(stat[kNiceField], QByteArray("10"));
+        QCOMPARE(stat[kPolicyField], QByteArray("3")); // SCHED_BATCH
+        // Only the program: we keep our own.
+        const QList<QByteArray> oursAfter = StatFields(QString::number(::getpid()));
+        QVERIFY(oursAfter.size() > kPolicyField);
+        QCOMPARE(oursAfter[kNiceField], QByteArray("0"));
+        QCOMPARE(oursAfter[kPolicyField], QByteArray("0"));
     }
 
     void unreadInputLeavesNothingRunning()
