@@ -7,8 +7,10 @@
 #include <dirent.h>
 #include <fstream>
 #include <spawn.h>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -47,6 +49,38 @@ int WaitFor(pid_t pid)
         waited = waitpid(pid, &status, 0);
     } while (waited < 0 && errno == EINTR);
     return waited == pid ? status : -1;
+}
+
+ThreadTimes SchedStat(pid_t pid, pid_t tid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) +
+                       "/schedstat");
+    double runNs = 0;
+    double waitNs = 0;
+    stat >> runNs >> waitNs;
+    return {runNs / 1e6, waitNs / 1e6};
+}
+
+double CpuMs(pid_t pid, bool children)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) {
+        return -1;
+    }
+    // After "pid (name) ": state is field 3; utime, stime are 14, 15; cutime, cstime 16, 17.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> values;
+    std::string value;
+    while (fields >> value && values.size() < 15) {
+        values.push_back(value);
+    }
+    if (values.size() < 15) {
+        return -1;
+    }
+    const std::size_t first = children ? 13 : 11;
+    const double ticks = std::stod(values[first]) + std::stod(values[first + 1]);
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 long StatusKiB(pid_t pid, const char* field)

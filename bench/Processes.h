@@ -35,6 +35,19 @@ struct ProcessState
     char state; // as /proc shows it: R, S, D, Z, ...
 };
 
+// Where a thread's time went, from /proc/<pid>/task/<tid>/schedstat: on a core, and runnable
+// but waiting for one.
+struct ThreadTimes
+{
+    double runMs = 0;
+    double waitMs = 0;
+};
+ThreadTimes SchedStat(pid_t pid, pid_t tid);
+
+// CPU time (user and system) of the process, or of its ended children that it has waited for
+// (`children`), from /proc/<pid>/stat; -1 when it cannot be read.
+double CpuMs(pid_t pid, bool children = false);
+
 // The processes whose parent is `parent`.
 std::vector<ProcessState> ChildrenOf(pid_t parent);
 

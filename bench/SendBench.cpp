@@ -14,11 +14,13 @@
 //   tellwisp-bench-send --program PATH --direct-curl PATH --handler-bench PATH --requests DIR
 //                       --app-id ID --secret SECRET --message TEXT [--floor PATH]
 //                       [--runs N] [--presses N] [--interval-ms MS] [--target RATIO]
-//                       [--busy-limit-ms MS]
+//                       [--busy-limit-ms MS] [--server-pid PID]
 //
 // --program (and --floor) are copies with the credentials file beside them (ID and SECRET are
 // the file's values); the capture server saves into DIR, and CURL_HOME sends curl there. Exits
-// with 1 when a burst check fails; a speed target missed is only reported.
+// with 1 when a burst check fails; a speed target missed is only reported. With --server-pid
+// (the capture server's), the CPU time the server took during each burst is shown beside that
+// of the program and its curl processes.
 
 #include "Processes.h"
 #include "RequestWatch.h"
@@ -72,6 +74,7 @@ struct Options
     int intervalMs = 10;
     double target = 1.10;
     double busyLimitMs = 16;
+    pid_t serverPid = -1;
 };
 
 // A window whose Send Push button the benchmark clicks.
@@ -329,6 +332,9 @@ struct BurstResult
     int children = 0;
     int descriptorsBefore = 0;
     int descriptorsAfter = 0;
+    ThreadTimes guiThread;   // during the burst
+    double curlCpuMs = 0;    // the program's curl processes, reaped by it
+    double serverCpuMs = -1; // the capture server, when known
 };
 
 // Pings the program `count` times, each ping answered before the next, `gapMs` apart.
@@ -363,6 +369,9 @@ BurstResult MeasureBurst(const Options& options, X11Client& x, RequestWatch& wat
     result.pingIdle = PingIdle(x, 20, options.intervalMs);
     result.descriptorsBefore = CountOpenDescriptors(program.pid);
     const int before = watch.Count();
+    const ThreadTimes guiBefore = SchedStat(program.pid, program.pid);
+    const double curlBefore = CpuMs(program.pid, true);
+    const double serverBefore = options.serverPid > 0 ? CpuMs(options.serverPid) : -1;
 
     std::vector<double> clicked(size_t(options.presses), 0);
     std::vector<double> answered(size_t(options.presses), -1);
@@ -400,6 +409,12 @@ BurstResult MeasureBurst(const Options& options, X11Client& x, RequestWatch& wat
     result.arrived = watch.Count() - before;
     SleepMs(300); // the last curl processes end
     ReapEndedChildren(running);
+    const ThreadTimes guiAfter = SchedStat(program.pid, program.pid);
+    result.guiThread = {guiAfter.runMs - guiBefore.runMs, guiAfter.waitMs - guiBefore.waitMs};
+    result.curlCpuMs = CpuMs(program.pid, true) - curlBefore;
+    if (serverBefore >= 0) {
+        result.serverCpuMs = CpuMs(options.serverPid) - serverBefore;
+    }
     for (const ProcessState& child : ChildrenOf(program.pid)) {
         ++result.children;
         result.zombies += child.state == 'Z';
@@ -414,12 +429,19 @@ struct HandlerResult
     double maxMs = 0;
     int presses = 0;
     int arrived = 0;
+    double cpuMedianMs = 0;
+    double cpuMaxMs = 0;
+    double waitMedianMs = 0;
+    double waitMaxMs = 0;
+    double curlCpuMs = 0;
+    double serverCpuMs = -1;
 };
 
 HandlerResult MeasureHandler(const Options& options, RequestWatch& watch)
 {
     HandlerResult result;
     const int before = watch.Count();
+    const double serverBefore = options.serverPid > 0 ? CpuMs(options.serverPid) : -1;
     const std::string output =
         RunAndRead({options.handlerBench, "--ini-folder", Folder(options.program), "--message",
                     options.message, "--presses", std::to_string(options.presses), "--interval-ms",
@@ -428,8 +450,18 @@ HandlerResult MeasureHandler(const Options& options, RequestWatch& watch)
                     &result.maxMs, &result.presses) != 3) {
         Fail("unexpected output from " + options.handlerBench + ": " + output);
     }
+    const std::size_t second = output.find('\n') + 1;
+    if (std::sscanf(output.c_str() + second,
+                    "cpu_ms median=%lf max=%lf wait_ms median=%lf max=%lf curl_cpu_ms=%lf",
+                    &result.cpuMedianMs, &result.cpuMaxMs, &result.waitMedianMs, &result.waitMaxMs,
+                    &result.curlCpuMs) != 5) {
+        Fail("unexpected output from " + options.handlerBench + ": " + output);
+    }
     WaitForRequests(watch, before + options.presses, BurstTimeoutMs);
     result.arrived = watch.Count() - before;
+    if (serverBefore >= 0) {
+        result.serverCpuMs = CpuMs(options.serverPid) - serverBefore;
+    }
     return result;
 }
 
@@ -443,7 +475,7 @@ int Usage()
     std::fputs("usage: tellwisp-bench-send --program PATH --direct-curl PATH --handler-bench PATH "
                "--requests DIR --app-id ID --secret SECRET --message TEXT [--floor PATH] "
                "[--runs N] [--presses N] [--interval-ms MS] [--target RATIO] "
-               "[--busy-limit-ms MS]\n",
+               "[--busy-limit-ms MS] [--server-pid PID]\n",
                stderr);
     return 2;
 }
@@ -482,6 +514,8 @@ bool ReadOptions(int argc, char** argv, Options& options)
             options.target = std::atof(value.c_str());
         } else if (option == "--busy-limit-ms") {
             options.busyLimitMs = std::atof(value.c_str());
+        } else if (option == "--server-pid") {
+            options.serverPid = pid_t(std::atoi(value.c_str()));
         } else {
             return false;
         }
@@ -565,6 +599,13 @@ int Run(int argc, char** argv)
                 burst.zombies);
     std::printf("  open descriptors                    %d before, %d after\n",
                 burst.descriptorsBefore, burst.descriptorsAfter);
+    std::printf(
+        "  GUI thread over the burst           %.0f ms on a core, %.0f ms waiting for one\n",
+        burst.guiThread.runMs, burst.guiThread.waitMs);
+    std::printf("  CPU of the curl processes           %.0f ms in all\n", burst.curlCpuMs);
+    if (burst.serverCpuMs >= 0) {
+        std::printf("  CPU of the capture server           %.0f ms in all\n", burst.serverCpuMs);
+    }
     Stop(program.pid);
 
     const HandlerResult handler = MeasureHandler(options, watch);
@@ -574,6 +615,14 @@ int Run(int argc, char** argv)
     std::printf("  event loop busy per press           median %.3f ms, max %.3f ms "
                 "(target <= %.0f ms: %s)\n",
                 handler.medianMs, handler.maxMs, options.busyLimitMs, Verdict(handlerOk));
+    std::printf("  GUI thread's CPU per press          median %.3f ms, max %.3f ms\n",
+                handler.cpuMedianMs, handler.cpuMaxMs);
+    std::printf("  waiting for a core per press        median %.3f ms, max %.3f ms\n",
+                handler.waitMedianMs, handler.waitMaxMs);
+    std::printf("  CPU of the curl processes           %.0f ms in all\n", handler.curlCpuMs);
+    if (handler.serverCpuMs >= 0) {
+        std::printf("  CPU of the capture server           %.0f ms in all\n", handler.serverCpuMs);
+    }
     std::printf("  requests arrived                    %d of %d\n", handler.arrived,
                 options.presses);
     const bool checksOk = burstOk && handler.arrived == options.presses;

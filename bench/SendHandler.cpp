@@ -5,8 +5,13 @@
 //
 //   tellwisp-bench-send-handler --ini-folder DIR --message TEXT [--presses N] [--interval-ms MS]
 //
-// Prints "handler_ms median=M max=X presses=N" and every press's time on a line of its own.
+// Prints "handler_ms median=M max=X presses=N", then where the presses' time went:
+// "cpu_ms median=M max=X wait_ms median=M max=X curl_cpu_ms=T" (the GUI thread's own CPU time
+// per press, CLOCK_THREAD_CPUTIME_ID; its time runnable but without a core per press, from its
+// schedstat; the CPU time of all the curl processes the burst started), then every press's
+// time on a line of its own.
 
+#include "Processes.h"
 #include "Timing.h"
 #include "composer/Main.h"
 #include "platform/DesktopPlatform.h"
@@ -19,6 +24,9 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace tellwisp::bench {
 
@@ -34,6 +42,13 @@ public:
 private:
     QString folder_;
 };
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 int Usage()
 {
@@ -94,15 +109,26 @@ int Run(int argc, char** argv)
     }
 
     std::vector<double> times;
+    std::vector<double> cpuTimes;
+    std::vector<double> waitTimes;
+    const pid_t pid = getpid();
+    const pid_t guiThread = pid_t(syscall(SYS_gettid));
+    const double curlCpuBefore = CpuMs(pid, true);
     QTimer pacer;
     pacer.setInterval(intervalMs);
     QObject::connect(&pacer, &QTimer::timeout, [&] {
+        const ThreadTimes scheduledBefore = SchedStat(pid, guiThread);
+        const double cpuBefore = ThreadCpuMs();
         QElapsedTimer clock;
         clock.start();
         send->click(); // press, release and the clicked handler, all before it returns
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        cpuTimes.push_back(ThreadCpuMs() - cpuBefore);
+        waitTimes.push_back(SchedStat(pid, guiThread).waitMs - scheduledBefore.waitMs);
         if (int(times.size()) == presses) {
-            QCoreApplication::quit();
+            // The last curl processes end and are reaped before their CPU time is read.
+            QTimer::singleShot(1000, &QCoreApplication::quit);
+            pacer.stop();
         }
     });
     pacer.start();
@@ -110,6 +136,9 @@ int Run(int argc, char** argv)
 
     std::printf("handler_ms median=%.3f max=%.3f presses=%d\n", Median(times), Max(times),
                 int(times.size()));
+    std::printf("cpu_ms median=%.3f max=%.3f wait_ms median=%.3f max=%.3f curl_cpu_ms=%.0f\n",
+                Median(cpuTimes), Max(cpuTimes), Median(waitTimes), Max(waitTimes),
+                CpuMs(pid, true) - curlCpuBefore);
     for (const double time : times) {
         std::printf("%.3f\n", time);
     }

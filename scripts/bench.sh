@@ -94,7 +94,9 @@ printf '[Tellwisp Keys]\r\nAppID=%s\r\nSecret=%s\r\n' "$app_id" "$secret" \
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=api.tellwisp.com' \
     -addext 'subjectAltName=DNS:api.tellwisp.com' \
     -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
-"$bin/tests/tellwisp-capture-server" --cert "$work/cert.pem" --key "$work/key.pem" \
+# The server stands in for one far away: at the lowest priority, so that its TLS work on this
+# machine takes a core only when nothing of the program, curl or the X server wants it.
+nice -n 19 "$bin/tests/tellwisp-capture-server" --cert "$work/cert.pem" --key "$work/key.pem" \
     --out "$work/requests" >"$work/port" 2>"$work/capture.log" &
 capture_pid=$!
 wait_for_line "$work/port"
@@ -118,4 +120,5 @@ echo
 "$bin/bench/tellwisp-bench-send" --runs "$runs" --program "$work/app/TellwispSender" \
     --floor "$work/app/tellwisp-bench-minimal-send" --direct-curl "$bin/bench/tellwisp-bench-direct-curl" \
     --handler-bench "$bin/bench/tellwisp-bench-send-handler" --requests "$work/requests" \
-    --app-id "$app_id" --secret "$secret" --message 'Benchmark notification'
+    --app-id "$app_id" --secret "$secret" --message 'Benchmark notification' \
+    --server-pid "$capture_pid"
