@@ -7,7 +7,6 @@
 #include <csignal>
 #include <errno.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -32,8 +31,9 @@
 // made, on data prepared before the fork. All signals stay blocked from just before the fork
 // until the children have dropped our signal handlers, so none of our handlers runs in them.
 //
-// The program runs behind the window that started it (see Priority): on an idle machine it
-// starts at once as before, on a busy one the window answers first.
+// The program runs at a lower priority than the window that started it (see
+// NicenessBehindUs): on an idle machine it starts at once as before, on a busy one the window
+// comes first.
 
 namespace tellwisp {
 
@@ -48,38 +48,19 @@ struct InputPipe
     int writeEnd = -1;
 };
 
-// The scheduling the program gets. A nice value 10 above ours weighs it at about a tenth of
-// the window's thread when both want a core; SCHED_BATCH keeps its wake-ups from preempting
-// the window. Neither delays it while a core is free.
-struct Priority
-{
-    int niceness = 0;
-    bool batch = false; // switch to SCHED_BATCH (only from SCHED_OTHER: the others we keep)
-};
-
+// The program's nice value: 10 above ours, which weighs it at about a tenth of the window's
+// thread whenever both want a core, and delays it not at all while a core is free. The policy
+// stays ours: SCHED_BATCH, which lowers no share, kept the window's thread waiting longer for a
+// core in the benchmark's burst (see bench/README.md).
 constexpr int kNiceIncrement = 10;
 constexpr int kNicest = 19;
 
-Priority BehindUs()
+int NicenessBehindUs()
 {
-    Priority priority;
     // -1 is also a valid nice value: errno tells it from a failure.
     errno = 0;
     const int ours = getpriority(PRIO_PROCESS, 0);
-    priority.niceness = errno == 0 ? std::min(ours + kNiceIncrement, kNicest) : kNicest;
-    priority.batch = sched_getscheduler(0) == SCHED_OTHER;
-    return priority;
-}
-
-// Gives the process `pid` (0: ourselves) the priority. Plain system calls, async-signal-safe in
-// practice; failing, they leave it at ours.
-void RunBehind(pid_t pid, const Priority& priority)
-{
-    setpriority(PRIO_PROCESS, id_t(pid), priority.niceness);
-    if (priority.batch) {
-        const sched_param parameters{};
-        sched_setscheduler(pid, SCHED_BATCH, &parameters);
-    }
+    return errno == 0 ? std::min(ours + kNiceIncrement, kNicest) : kNicest;
 }
 
 // Everything the children need, prepared before the fork.
@@ -90,7 +71,7 @@ struct LaunchPlan
     InputPipe standardInput;
     InputPipe extraInput; // descriptor 3; readEnd stays -1 when there is none
     int fdLimit = 0;
-    Priority priority;
+    int niceness = 0;
 };
 
 // The descriptor at which the program finds its extra input.
@@ -227,8 +208,8 @@ void ResetSignals(void (*sigpipe)(int))
 {
     // A new session: our terminal's hang-up and our process group's signals do not reach it.
     setsid();
-    // Writers and program inherit it.
-    RunBehind(0, plan.priority);
+    // Writers and program inherit it. A plain system call; failing, it leaves ours.
+    setpriority(PRIO_PROCESS, 0, plan.niceness);
     // The writers first, so that a program never starts without its input.
     for (const InputPipe* pipe : {&plan.standardInput, &plan.extraInput}) {
         if (pipe->size == 0)
@@ -278,8 +259,7 @@ bool FillPipe(const InputPipe& pipe)
 }
 
 // Starts the program on the filled pipes: a session of its own, default signals and an empty
-// signal mask, the null device for output and error, no descriptor of ours beyond 0 to 3, and
-// the plan's priority.
+// signal mask, the null device for output and error, and no descriptor of ours beyond 0 to 3.
 pid_t SpawnOnFilledPipes(const LaunchPlan& plan)
 {
     const bool hasExtra = plan.extraInput.readEnd >= 0;
@@ -313,26 +293,28 @@ pid_t SpawnOnFilledPipes(const LaunchPlan& plan)
         program = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    // posix_spawn sets no nice value, and its attributes take no SCHED_BATCH (glibc refuses
-    // any policy but OTHER, FIFO and RR); raising ours first could not be undone. So the
-    // program gets both now, microseconds after its exec. It stays our unreaped child until
-    // ReapWhenDone, so the pid is still its own; if it has already ended, nothing is lost.
-    if (program > 0)
-        RunBehind(program, plan.priority);
     return program;
 }
 
-// Collects the program's exit status when it ends, without anyone waiting for it.
-void ReapWhenDone(pid_t program)
+// Gives the spawned program its nice value, then collects its exit status when it ends, without
+// anyone waiting for it.
+void RunBehindAndReap(pid_t program, int niceness)
 {
     try {
-        std::thread([program] {
+        std::thread([program, niceness] {
+            // posix_spawn sets no nice value, and raising ours first could not be undone, so
+            // the program gets it here, microseconds after its exec. Not on the window's thread:
+            // renicing a child queued beside it kept that thread waiting for a core, a median
+            // 2 to 3 ms a press in a burst (bench/README.md). Until we reap it the pid is still
+            // the program's; if it has already ended, nothing is lost.
+            setpriority(PRIO_PROCESS, id_t(program), niceness);
             int status = 0;
             while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
             }
         }).detach();
     } catch (const std::system_error&) {
-        // No thread to spare: the ended program stays a zombie until we exit.
+        // No thread to spare: the program keeps our priority, and stays a zombie until we exit
+        // once it has ended.
     }
 }
 
@@ -408,7 +390,7 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
     plan.path = argv.front();
     plan.argv = argv.data();
     plan.fdLimit = DescriptorLimit();
-    plan.priority = BehindUs();
+    plan.niceness = NicenessBehindUs();
     const auto openPipes = [&] {
         if (!OpenPipe(plan.standardInput, input.standardInput))
             return false;
@@ -427,7 +409,7 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
         ClosePipe(plan.extraInput);
         if (program < 0)
             return false;
-        ReapWhenDone(program);
+        RunBehindAndReap(program, plan.niceness);
         return true;
     }
 

@@ -403,10 +403,10 @@ private slots:
         QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}), {input, {}}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
-        const QList<QByteArray> stat = StatFields(QString::fromLatin1(ReadFile(pidFile).trimmed()));
-        QVERIFY(stat.size() > kPolicyField);
-        QCOMPARE(stat[kNiceField], QByteArray("10"));
-        QCOMPARE(stat[kPolicyField], QByteArray("3")); // SCHED_BATCH
+        const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
+        // Set just after the start, by another thread of ours.
+        QTRY_COMPARE_WITH_TIMEOUT(StatFields(pid).value(kNiceField), QByteArray("10"), kTimeout);
+        QCOMPARE(StatFields(pid).value(kPolicyField), QByteArray("0")); // SCHED_OTHER, as ours
         // Only the program: we keep our own.
         const QList<QByteArray> oursAfter = StatFields(QString::number(::getpid()));
         QVERIFY(oursAfter.size() > kPolicyField);
