@@ -433,6 +433,8 @@ struct HandlerResult
     double cpuMaxMs = 0;
     double waitMedianMs = 0;
     double waitMaxMs = 0;
+    double asleepMedianMs = 0;
+    double asleepMaxMs = 0;
     double curlCpuMs = 0;
     double serverCpuMs = -1;
 };
@@ -452,9 +454,10 @@ HandlerResult MeasureHandler(const Options& options, RequestWatch& watch)
     }
     const std::size_t second = output.find('\n') + 1;
     if (std::sscanf(output.c_str() + second,
-                    "cpu_ms median=%lf max=%lf wait_ms median=%lf max=%lf curl_cpu_ms=%lf",
+                    "cpu_ms median=%lf max=%lf wait_ms median=%lf max=%lf asleep_ms median=%lf "
+                    "max=%lf curl_cpu_ms=%lf",
                     &result.cpuMedianMs, &result.cpuMaxMs, &result.waitMedianMs, &result.waitMaxMs,
-                    &result.curlCpuMs) != 5) {
+                    &result.asleepMedianMs, &result.asleepMaxMs, &result.curlCpuMs) != 7) {
         Fail("unexpected output from " + options.handlerBench + ": " + output);
     }
     WaitForRequests(watch, before + options.presses, BurstTimeoutMs);
@@ -619,6 +622,8 @@ int Run(int argc, char** argv)
                 handler.cpuMedianMs, handler.cpuMaxMs);
     std::printf("  waiting for a core per press        median %.3f ms, max %.3f ms\n",
                 handler.waitMedianMs, handler.waitMaxMs);
+    std::printf("  not runnable per press (spawning)   median %.3f ms, max %.3f ms\n",
+                handler.asleepMedianMs, handler.asleepMaxMs);
     std::printf("  CPU of the curl processes           %.0f ms in all\n", handler.curlCpuMs);
     if (handler.serverCpuMs >= 0) {
         std::printf("  CPU of the capture server           %.0f ms in all\n", handler.serverCpuMs);

@@ -6,10 +6,11 @@
 //   tellwisp-bench-send-handler --ini-folder DIR --message TEXT [--presses N] [--interval-ms MS]
 //
 // Prints "handler_ms median=M max=X presses=N", then where the presses' time went:
-// "cpu_ms median=M max=X wait_ms median=M max=X curl_cpu_ms=T" (the GUI thread's own CPU time
-// per press, CLOCK_THREAD_CPUTIME_ID; its time runnable but without a core per press, from its
-// schedstat; the CPU time of all the curl processes the burst started), then every press's
-// time on a line of its own.
+// "cpu_ms median=M max=X wait_ms median=M max=X asleep_ms median=M max=X curl_cpu_ms=T" (the
+// GUI thread's own CPU time per press, CLOCK_THREAD_CPUTIME_ID; its time runnable but without a
+// core, from its schedstat; the rest, when it was not runnable at all, as in posix_spawn waiting
+// for the child's exec; the CPU time of all the curl processes the burst started), then every
+// press's time on a line of its own.
 
 #include "Processes.h"
 #include "Timing.h"
@@ -111,6 +112,7 @@ int Run(int argc, char** argv)
     std::vector<double> times;
     std::vector<double> cpuTimes;
     std::vector<double> waitTimes;
+    std::vector<double> asleepTimes;
     const pid_t pid = getpid();
     const pid_t guiThread = pid_t(syscall(SYS_gettid));
     const double curlCpuBefore = CpuMs(pid, true);
@@ -125,6 +127,7 @@ int Run(int argc, char** argv)
         times.push_back(double(clock.nsecsElapsed()) / 1e6);
         cpuTimes.push_back(ThreadCpuMs() - cpuBefore);
         waitTimes.push_back(SchedStat(pid, guiThread).waitMs - scheduledBefore.waitMs);
+        asleepTimes.push_back(times.back() - cpuTimes.back() - waitTimes.back());
         if (int(times.size()) == presses) {
             // The last curl processes end and are reaped before their CPU time is read.
             QTimer::singleShot(1000, &QCoreApplication::quit);
@@ -136,9 +139,10 @@ int Run(int argc, char** argv)
 
     std::printf("handler_ms median=%.3f max=%.3f presses=%d\n", Median(times), Max(times),
                 int(times.size()));
-    std::printf("cpu_ms median=%.3f max=%.3f wait_ms median=%.3f max=%.3f curl_cpu_ms=%.0f\n",
+    std::printf("cpu_ms median=%.3f max=%.3f wait_ms median=%.3f max=%.3f asleep_ms median=%.3f "
+                "max=%.3f curl_cpu_ms=%.0f\n",
                 Median(cpuTimes), Max(cpuTimes), Median(waitTimes), Max(waitTimes),
-                CpuMs(pid, true) - curlCpuBefore);
+                Median(asleepTimes), Max(asleepTimes), CpuMs(pid, true) - curlCpuBefore);
     for (const double time : times) {
         std::printf("%.3f\n", time);
     }
