@@ -1,5 +1,7 @@
 #include "app/ProgramIcon.h"
 
+#include <QPixmap>
+
 // Resources compiled into a static library must be registered by hand, outside any namespace.
 static void RegisterResources()
 {
@@ -18,8 +20,8 @@ QIcon ProgramIcon()
         RegisterResources();
         auto* sizes = new QIcon;
         for (const int size : {16, 32, 48, 64}) {
-            sizes->addFile(QStringLiteral(":/icons/tellwisp-sender-%1.png").arg(size),
-                           QSize(size, size));
+            sizes->addPixmap(
+                QPixmap(QStringLiteral(":/icons/tellwisp-sender-%1.png").arg(size), "PNG"));
         }
         return sizes;
     }();
