@@ -72,7 +72,7 @@ struct Options
     int runs = 15;
     int presses = 100;
     int intervalMs = 10;
-    double target = 1.10;
+    double target = 1.05;
     double busyLimitMs = 16;
     pid_t serverPid = -1;
 };

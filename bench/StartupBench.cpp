@@ -97,7 +97,7 @@ int Run(int argc, char** argv)
 {
     int runs = 15;
     int settleMs = 500;
-    double target = 1.10;
+    double target = 1.02;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
