@@ -1,6 +1,8 @@
 #include "app/ProgramIcon.h"
 
+#include <QImage>
 #include <QPixmap>
+#include <QResource>
 
 // Resources compiled into a static library must be registered by hand, outside any namespace.
 static void RegisterResources()
@@ -20,8 +22,17 @@ QIcon ProgramIcon()
         RegisterResources();
         auto* sizes = new QIcon;
         for (const int size : {16, 32, 48, 64}) {
-            sizes->addPixmap(
-                QPixmap(QStringLiteral(":/icons/tellwisp-sender-%1.png").arg(size), "PNG"));
+            // The pixels as they are, not the PNG: reading any image through QImageReader
+            // loads every image-format plugin of Qt's (and QtSvg, libjpeg, ...) to ask whether
+            // it takes the format, which costs start-up a millisecond and a mebibyte.
+            const QByteArray pixels =
+                QResource(QStringLiteral(":/icons/tellwisp-sender-%1.rgba").arg(size))
+                    .uncompressedData();
+            if (pixels.size() != size * size * 4)
+                continue;
+            const QImage image(reinterpret_cast<const uchar*>(pixels.constData()), size, size,
+                               size * 4, QImage::Format_RGBA8888);
+            sizes->addPixmap(QPixmap::fromImage(image.copy())); // not bound to `pixels`
         }
         return sizes;
     }();

@@ -1,9 +1,10 @@
 #!/bin/sh
 # Draws the program icon from the SVG sources beside this script: one PNG for each size
-# (32-bit RGBA) and the Windows icon file holding all of them. The build does not run this;
+# (32-bit RGBA), the same pixels undecoded for the window's sizes (the program reads those at
+# start-up, see app/ProgramIcon.cpp) and the Windows icon file holding all of them. The build does not run this;
 # the results are kept with the sources. After changing an SVG, rerun it from anywhere with
 #     sh resources/icons/generate.sh
-# (it needs ImageMagick's convert) and commit the changed PNG and ICO files.
+# (it needs ImageMagick's convert) and commit the changed PNG, RGBA and ICO files.
 set -eu
 cd "$(dirname "$0")"
 
@@ -23,6 +24,11 @@ for size in $sizes; do
     convert -background none -density "$density" "$source" \
         -filter Box -resize "${size}x${size}" \
         -strip PNG32:"tellwisp-sender-$size.png"
+done
+
+# Rows of R, G, B, A bytes, not premultiplied, top row first.
+for size in 16 32 48 64; do
+    convert "tellwisp-sender-$size.png" -depth 8 RGBA:"tellwisp-sender-$size.rgba"
 done
 
 pngs=""

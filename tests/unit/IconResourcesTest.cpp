@@ -63,6 +63,32 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
     }
 
+    void UndecodedPixelsMatchThePng_data()
+    {
+        QTest::addColumn<int>("size");
+        for (const int size : {16, 32, 48, 64}) {
+            QTest::addRow("%d px", size) << size;
+        }
+    }
+
+    // The window's icon is read from the undecoded pixels, which must not drift from the PNGs.
+    void UndecodedPixelsMatchThePng()
+    {
+        QFETCH(int, size);
+        QFile raw(QStringLiteral(":/icons/tellwisp-sender-%1.rgba").arg(size));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray pixels = raw.readAll();
+        QCOMPARE(pixels.size(), size * size * 4);
+        const QImage png = QImage(QStringLiteral(":/icons/tellwisp-sender-%1.png").arg(size))
+                               .convertToFormat(QImage::Format_RGBA8888);
+        QCOMPARE(png.size(), QSize(size, size));
+        for (int y = 0; y < size; ++y) {
+            QVERIFY2(pixels.mid(y * size * 4, size * 4) ==
+                         QByteArray(reinterpret_cast<const char*>(png.constScanLine(y)), size * 4),
+                     qPrintable(QStringLiteral("row %1").arg(y)));
+        }
+    }
+
     void IcoHoldsEverySizeAt32Bits()
     {
         QFile file(QStringLiteral(TELLWISP_ICON_FILE));
