@@ -1,8 +1,8 @@
 #!/bin/sh
 # Draws the program icon from the SVG sources beside this script: one PNG for each size
 # (32-bit RGBA), the same pixels undecoded for the window's sizes (the program reads those at
-# start-up, see app/ProgramIcon.cpp) and the Windows icon file holding all of them. The build does not run this;
-# the results are kept with the sources. After changing an SVG, rerun it from anywhere with
+# start-up, see app/ProgramIcon.cpp) and the Windows icon file holding all of them. The build
+# does not run this; the results are kept with the sources. After changing an SVG, rerun it from anywhere with
 #     sh resources/icons/generate.sh
 # (it needs ImageMagick's convert) and commit the changed PNG, RGBA and ICO files.
 set -eu
