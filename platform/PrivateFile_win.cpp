@@ -1,18 +1,11 @@
 #include "platform/PrivateFile.h"
+#include "platform/WindowsApi.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <string>
 #include <vector>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 // sddl.h needs the declarations of windows.h.
 #include <sddl.h>
 

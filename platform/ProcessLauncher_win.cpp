@@ -1,4 +1,5 @@
 #include "platform/ProcessLauncher.h"
+#include "platform/WindowsApi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,14 +13,6 @@
 #include <system_error>
 #include <thread>
 #include <vector>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 // Needs the declarations of windows.h first.
 #include <sddl.h>
 

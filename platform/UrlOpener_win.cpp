@@ -1,14 +1,7 @@
 #include "platform/UrlOpener.h"
+#include "platform/WindowsApi.h"
 
 #include <string>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 // Needs the declarations of windows.h first.
 #include <shellapi.h>
 

@@ -3,6 +3,7 @@
 // nothing that was there already is changed.
 
 #include "platform/PrivateFile.h"
+#include "platform/WindowsApi.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +12,6 @@
 
 #include <string>
 #include <vector>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 // aclapi.h and sddl.h need the declarations of windows.h.
 #include <aclapi.h>
 #include <sddl.h>
