@@ -241,9 +241,9 @@ void WindowLayoutTest::coloursFollowThePalette()
     dark.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
     QApplication::setPalette(dark);
 
-    QTRY_COMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0xc2, 0x00));
-    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0x77, 0x77, 0xff));
-    QCOMPARE(memo->palette().color(QPalette::Inactive, QPalette::Text), QColor(0x00, 0xc2, 0x00));
+    QTRY_COMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0xc8, 0x00));
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0x7b, 0x7b, 0xff));
+    QCOMPARE(memo->palette().color(QPalette::Inactive, QPalette::Text), QColor(0x00, 0xc8, 0x00));
 }
 
 void WindowLayoutTest::desktopLayout()
