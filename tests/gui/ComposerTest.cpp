@@ -578,6 +578,17 @@ void ComposerTest::fieldLimits()
     QTest::keyClicks(edit, QString(limit - 3, u'a'));
     c.Paste(edit, QStringLiteral("b") + Emoji + Emoji);
     QCOMPARE(edit->text(), QString(limit - 3, u'a') + QStringLiteral("b") + Emoji);
+
+    // What assistive technologies insert keeps the limit the same way.
+    QAccessibleEditableTextInterface* accessible =
+        QAccessible::queryAccessibleInterface(edit)->editableTextInterface();
+    edit->clear();
+    accessible->insertText(0, QString(limit + 10, u'c'));
+    QCOMPARE(edit->text(), QString(limit, u'c'));
+    edit->clear();
+    QTest::keyClicks(edit, QString(limit - 1, u'a'));
+    accessible->insertText(limit - 1, Emoji);
+    QCOMPARE(edit->text(), QString(limit - 1, u'a'));
 }
 
 void ComposerTest::urlFieldsHaveNoLimit_data()
