@@ -137,6 +137,8 @@ void NotificationMemo::KeepWithinLimit(int position, int /*removed*/, int added)
         room -= cost;
         kept += step;
     }
+    // Qt lets a change be made from here: the document reports it with the one it follows, to
+    // the layout and to textChanged(), so nothing outside sees the text past the limit.
     QTextCursor cursor(document());
     cursor.setPosition(position + int(kept));
     cursor.setPosition(end, QTextCursor::KeepAnchor);

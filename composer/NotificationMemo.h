@@ -10,8 +10,9 @@ namespace tellwisp {
 // The limit is kept where every change of the text passes, whatever made it (a key with any
 // modifier, paste, drag and drop, an input method, undo and redo, assistive technologies): the
 // document's change notification. A change that would go past it keeps the longest start of
-// its new text that fits, never half a surrogate pair, in the same step to undo. Line breaks
-// of every kind (CR, LF, CR LF, U+2028, U+2029) become one line break.
+// its new text that fits, never half a surrogate pair; such a cut change starts the undo history
+// anew, so that neither undo nor redo can bring the text back past the limit. Line breaks of
+// every kind (CR, LF, CR LF, U+2028, U+2029) become one line break.
 //
 // Every other character reads back as it was given. Qt's text document keeps U+FDD0 and U+FDD1
 // as its own frame marks and would turn them into paragraph breaks, so the memo stores a
