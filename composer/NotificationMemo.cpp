@@ -1,5 +1,6 @@
 #include "composer/NotificationMemo.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -11,11 +12,13 @@ namespace tellwisp {
 namespace {
 
 constexpr QChar LineSeparator(0x2028);
-constexpr QChar ParagraphSeparator(0x2029);
 
 // The document's own frame marks, which it would store as paragraph breaks, are stored as a
-// stand-in whose format holds the character.
+// stand-in whose format holds the character. What makes a character a stand-in is its format's
+// object type: Qt leaves that out of the format it hands on to text inserted next to a
+// character, so text typed beside a stand-in never reads as one.
 constexpr QChar StandIn(0xFFFD);
+constexpr int StandInObject = QTextFormat::UserObject + 1;
 constexpr int GivenCharacterProperty = QTextFormat::UserProperty + 1;
 
 bool NeedsStandIn(QChar c)
@@ -27,16 +30,6 @@ bool NeedsStandIn(QChar c)
 int CountedLength(const QString& text)
 {
     return int(text.size() + text.count(u'\n'));
-}
-
-// One '\n' for every kind of line break, a CR LF pair counting as one.
-QString WithPlainLineBreaks(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(LineSeparator, u'\n');
-    text.replace(ParagraphSeparator, u'\n');
-    return text;
 }
 
 // Whether a key press inserts its text, rather than being a shortcut or a control key. Any
@@ -76,6 +69,8 @@ NotificationMemo::NotificationMemo(QWidget* parent) : QPlainTextEdit(parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every change of the text, whoever makes it, passes here.
+    connect(document(), &QTextDocument::contentsChange, this, &NotificationMemo::KeepWithinLimit);
 }
 
 QString NotificationMemo::GivenText(int from, int to) const
@@ -91,9 +86,11 @@ QString NotificationMemo::GivenText(int from, int to) const
             if (begin >= end) {
                 continue;
             }
-            const QVariant given = fragment.charFormat().property(GivenCharacterProperty);
-            text += given.isValid() ? QString(end - begin, QChar(char16_t(given.toUInt())))
-                                    : fragment.text().mid(begin - fragment.position(), end - begin);
+            const QTextCharFormat format = fragment.charFormat();
+            text += format.objectType() == StandInObject
+                        ? QString(end - begin,
+                                  QChar(char16_t(format.property(GivenCharacterProperty).toUInt())))
+                        : fragment.text().mid(begin - fragment.position(), end - begin);
         }
         const int separator = block.position() + block.length() - 1;
         if (block.next().isValid() && separator >= from && separator < to) {
@@ -117,36 +114,46 @@ int NotificationMemo::TextLength() const
     return CountedLength(GivenText(0, document()->characterCount()));
 }
 
-int NotificationMemo::Room(const QTextCursor& cursor) const
+void NotificationMemo::KeepWithinLimit(int position, int /*removed*/, int added)
 {
-    return maxLength_ - TextLength() +
-           CountedLength(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
-}
-
-QString NotificationMemo::FittingPart(const QString& text, const QTextCursor& cursor) const
-{
-    const QString plain = WithPlainLineBreaks(text);
-    int room = Room(cursor);
-    qsizetype fitting = 0;
-    while (fitting < plain.size()) {
-        // A surrogate pair goes whole or not at all; a line break takes two units (CR LF).
-        const bool pair = plain[fitting].isHighSurrogate() && fitting + 1 < plain.size() &&
-                          plain[fitting + 1].isLowSurrogate();
+    const int excess = TextLength() - maxLength_;
+    if (excess <= 0) {
+        return;
+    }
+    // The added text keeps the longest start that fits: a surrogate pair stays whole or goes,
+    // a line break takes two units (CR LF).
+    const int end = qMin(position + added, document()->characterCount() - 1);
+    const QString addedText = GivenText(position, end);
+    int room = CountedLength(addedText) - excess;
+    qsizetype kept = 0;
+    while (kept < addedText.size()) {
+        const bool pair = addedText[kept].isHighSurrogate() && kept + 1 < addedText.size() &&
+                          addedText[kept + 1].isLowSurrogate();
         const int step = pair ? 2 : 1;
-        const int cost = plain[fitting] == u'\n' ? 2 : step;
+        const int cost = addedText[kept] == u'\n' ? 2 : step;
         if (cost > room) {
             break;
         }
         room -= cost;
-        fitting += step;
+        kept += step;
     }
-    return plain.left(fitting);
+    // Qt lets a change be made from here: the document reports it with the one it follows, to
+    // the layout and to textChanged(), so nothing outside sees the text past the limit.
+    QTextCursor cursor(document());
+    cursor.setPosition(position + int(kept));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // Qt's history holds the change whole, and the cut only as a step of its own: undoing that
+    // step alone would bring back the text past the limit. The history starts again here.
+    document()->clearUndoRedoStacks();
+    // The edit has told assistive technologies of the whole insertion already.
+    QAccessibleTextRemoveEvent removal(this, position + int(kept), addedText.mid(kept));
+    QAccessible::updateAccessibility(&removal);
 }
 
 void NotificationMemo::Insert(QTextCursor cursor, const QString& text)
 {
-    // Every piece gets its format explicitly: text typed after a stand-in must not take over
-    // the stand-in's format, as it would by default.
+    // Text goes in with the plain format, the stand-ins with theirs.
     if (std::none_of(text.begin(), text.end(), NeedsStandIn)) {
         // Alone, not in an edit block, so that typing merges into one step to undo as usual.
         cursor.insertText(text, QTextCharFormat());
@@ -164,6 +171,7 @@ void NotificationMemo::Insert(QTextCursor cursor, const QString& text)
         }
         if (i < text.size()) {
             QTextCharFormat standInFormat;
+            standInFormat.setObjectType(StandInObject);
             standInFormat.setProperty(GivenCharacterProperty, uint(text[i].unicode()));
             cursor.insertText(QString(StandIn), standInFormat);
         }
@@ -177,19 +185,12 @@ void NotificationMemo::keyPressEvent(QKeyEvent* event)
 {
     if (IsEnter(event)) {
         // Shift+Enter would insert a line separator inside the paragraph; both make one break.
-        const QTextCursor cursor = textCursor();
-        if (!FittingPart(QStringLiteral("\n"), cursor).isEmpty()) {
-            Insert(cursor, QStringLiteral("\n"));
-        }
+        Insert(textCursor(), QStringLiteral("\n"));
         event->accept();
         return;
     }
     if (TypesText(event)) {
-        const QTextCursor cursor = textCursor();
-        const QString fitting = FittingPart(event->text(), cursor);
-        if (!fitting.isEmpty()) {
-            Insert(cursor, fitting);
-        }
+        Insert(textCursor(), event->text());
         event->accept();
         return;
     }
@@ -213,11 +214,10 @@ void NotificationMemo::inputMethodEvent(QInputMethodEvent* event)
     cursor.setPosition(start);
     cursor.setPosition(qBound(start, start + event->replacementLength(), last),
                        QTextCursor::KeepAnchor);
-    const QString fitting = FittingPart(commit, cursor);
     if (commit.isEmpty()) {
         cursor.removeSelectedText();
-    } else if (!fitting.isEmpty()) {
-        Insert(cursor, fitting);
+    } else {
+        Insert(cursor, commit);
     }
     cursor.endEditBlock();
 
@@ -231,11 +231,7 @@ void NotificationMemo::insertFromMimeData(const QMimeData* source)
     if (!source->hasText()) {
         return;
     }
-    const QTextCursor cursor = textCursor();
-    const QString fitting = FittingPart(source->text(), cursor);
-    if (!fitting.isEmpty()) {
-        Insert(cursor, fitting);
-    }
+    Insert(textCursor(), source->text());
 }
 
 QMimeData* NotificationMemo::createMimeDataFromSelection() const

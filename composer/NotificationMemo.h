@@ -7,15 +7,18 @@ namespace tellwisp {
 // The notification text: a multi-line edit whose length limit counts every line break as two
 // code units, because the text travels with CR LF line breaks.
 //
-// The limit holds for every way text comes in (typing, paste, drag and drop, input methods), and
-// since every state the text passes through keeps it, undo and redo keep it too. A character
-// that does not fit whole is not inserted; pasted text is cut before it. Line breaks of every
-// kind (CR, LF, CR LF, U+2028, U+2029) become one line break.
+// The limit is kept where every change of the text passes, whatever made it (a key with any
+// modifier, paste, drag and drop, an input method, undo and redo, assistive technologies): the
+// document's change notification. A change that would go past it keeps the longest start of
+// its new text that fits, never half a surrogate pair; such a cut change starts the undo history
+// anew, so that neither undo nor redo can bring the text back past the limit. Line breaks of
+// every kind (CR, LF, CR LF, U+2028, U+2029) become one line break.
 //
 // Every other character reads back as it was given. Qt's text document keeps U+FDD0 and U+FDD1
 // as its own frame marks and would turn them into paragraph breaks, so the memo stores a
 // stand-in for each that carries the character in its format, and gives the character back
-// wherever the text leaves the memo (Text(), copy, drag).
+// wherever the text leaves the memo (Text(), copy, drag). Text inserted next to a stand-in
+// stays itself.
 //
 // Enter and Shift+Enter insert a line break; Tab and Shift+Tab move the focus on.
 class NotificationMemo : public QPlainTextEdit
@@ -41,11 +44,9 @@ protected:
 private:
     // The text between two document positions as the user gave it, with '\n' line breaks.
     QString GivenText(int from, int to) const;
-    // Code units still free once the cursor's selection (which an insertion replaces) is gone.
-    int Room(const QTextCursor& cursor) const;
-    // The longest start of `text` that fits at `cursor`; line breaks of any kind become '\n'.
-    QString FittingPart(const QString& text, const QTextCursor& cursor) const;
-    // Inserts text that fits, with '\n' line breaks, at `cursor` in place of its selection.
+    // Takes back the end of a change's added text that goes past the limit.
+    void KeepWithinLimit(int position, int removed, int added);
+    // Inserts text at `cursor` in place of its selection, with stand-ins for the frame marks.
     void Insert(QTextCursor cursor, const QString& text);
 
     int maxLength_ = 32767;

@@ -43,25 +43,33 @@ double ContrastRatio(const QColor& first, const QColor& second)
     return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
 }
 
-bool IsDark(const QColor& background)
-{
-    return ContrastRatio(background, Qt::white) > ContrastRatio(background, Qt::black);
-}
-
 QColor ReadableColor(const QColor& designed, const QColor& background)
 {
-    if (!IsDark(background)) {
+    if (ContrastRatio(designed, background) >= AimedContrast) {
         return designed;
     }
+    // Luminance grows with lightness, so the shades that reach the aim lie towards black, towards
+    // white, or (on a background of middle grey) nowhere. The one nearest the design is taken,
+    // or where none reaches the aim, the one that comes closest to it.
     const QColor hsl = designed.toHsl();
-    QColor lightest = hsl;
-    for (int lightness = hsl.lightness(); lightness <= 255; ++lightness) {
-        lightest = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
-        if (ContrastRatio(lightest, background) >= ReadableContrast) {
-            break;
+    QColor nearest;
+    int nearestDistance = 256;
+    QColor strongest;
+    double strongestContrast = 0;
+    for (int lightness = 0; lightness <= 255; ++lightness) {
+        const QColor shade = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).toRgb();
+        const double contrast = ContrastRatio(shade, background);
+        const int distance = qAbs(lightness - hsl.lightness());
+        if (contrast >= AimedContrast && distance < nearestDistance) {
+            nearest = shade;
+            nearestDistance = distance;
+        }
+        if (contrast > strongestContrast) {
+            strongest = shade;
+            strongestContrast = contrast;
         }
     }
-    return lightest.toRgb();
+    return nearest.isValid() ? nearest : strongest;
 }
 
 } // namespace tellwisp

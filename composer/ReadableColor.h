@@ -8,16 +8,16 @@ namespace tellwisp {
 
 // The least contrast of normal text to its background that reads well (WCAG 2, level AA).
 inline constexpr double ReadableContrast = 4.5;
+// The contrast chosen colours aim at: a little more, because anti-aliased text as drawn
+// measures a little less than its colour.
+inline constexpr double AimedContrast = 4.7;
 
 // The contrast ratio of two opaque colours as WCAG 2 defines it: 1 (the same) to 21.
 double ContrastRatio(const QColor& first, const QColor& second);
 
-// Whether a background is dark: white text stands out on it more than black text does.
-bool IsDark(const QColor& background);
-
-// The designed colour on a light background. On a dark one, where a designed dark green or blue
-// would vanish, the colour of the same hue and saturation with the least lightness that reaches
-// ReadableContrast (or the lightest there is, where none reaches it).
+// The designed colour where it reaches AimedContrast on the background. Elsewhere the colour of
+// the same hue and saturation, darker or lighter, whose lightness is nearest the design's among
+// those that reach it; where none does, the one with the most contrast.
 QColor ReadableColor(const QColor& designed, const QColor& background);
 
 } // namespace tellwisp

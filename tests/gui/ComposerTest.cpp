@@ -6,6 +6,7 @@
 #include "support/ComposerFixture.h"
 #include "support/ExpectedCurlStart.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,12 +60,104 @@ struct Composer
     }
 };
 
+// How text reaches the memo besides the keys Qt's own tests drive.
+enum class Arrival
+{
+    Typed, // one key a character, as a keyboard with every character on it would
+    Pasted,
+    InputMethod,
+    Dropped,
+    // What assistive technologies do through the memo's accessible text: insert at the end,
+    // set the whole text, paste the clipboard's text at the end.
+    AccessibleInsert,
+    AccessibleSetContents,
+    AccessiblePaste,
+};
+
+// One piece of text given to the memo in one way, with modifier keys held when typed.
+struct Input
+{
+    Arrival arrival;
+    QString text;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// Presses one key a character with the modifiers held, as Type() does without them. A letter or
+// a digit comes from its own key, anything else from a key Qt does not know.
+void TypeHolding(QWidget* target, const QString& text, Qt::KeyboardModifiers modifiers)
+{
+    for (const QChar c : text) {
+        const int key = c.isLetterOrNumber() && c.unicode() < 0x80 ? c.toUpper().unicode()
+                                                                   : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// Drops text at the end of the memo's text, as a drag from another program would.
+void Drop(QPlainTextEdit* memo, const QString& text)
+{
+    QTextCursor end = memo->textCursor();
+    end.movePosition(QTextCursor::End);
+    const QPoint at = memo->cursorRect(end).center();
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(memo->viewport(), &drop);
+}
+
 // The option check boxes and their fields, in the order of the window.
 const char* const Options[][2] = {{"CBLongText", "EditLongText"},
                                   {"CBOpenURL", "EditOpenURL"},
                                   {"CBOwnIcon", "EditOwnIcon"},
                                   {"CBCustomNotificationTitle", "EditCustomNotificationTitle"},
                                   {"CBPictureInNotification", "EditPictureInNotification"}};
+
+void Give(const Composer& c, const Input& input)
+{
+    NotificationMemo* memo = c.Memo();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(memo);
+    const int end = accessible->textInterface()->characterCount();
+    switch (input.arrival) {
+    case Arrival::Typed:
+        if (input.text == QStringLiteral("\n")) {
+            QTest::keyClick(memo, Qt::Key_Return, input.modifiers);
+        } else if (input.modifiers == Qt::NoModifier) {
+            Type(memo, input.text);
+        } else {
+            TypeHolding(memo, input.text, input.modifiers);
+        }
+        break;
+    case Arrival::Pasted:
+        c.Paste(memo, input.text);
+        break;
+    case Arrival::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(input.text);
+        QApplication::sendEvent(memo, &commit);
+        break;
+    }
+    case Arrival::Dropped:
+        Drop(memo, input.text);
+        break;
+    case Arrival::AccessibleInsert:
+        accessible->editableTextInterface()->insertText(end, input.text);
+        break;
+    case Arrival::AccessibleSetContents:
+        accessible->editableTextInterface()->replaceText(0, end, input.text);
+        break;
+    case Arrival::AccessiblePaste:
+        QGuiApplication::clipboard()->setText(input.text);
+        accessible->editableTextInterface()->insertText(end, QGuiApplication::clipboard()->text());
+        break;
+    }
+}
 
 void VerifyStartingState(const Composer& c)
 {
@@ -86,6 +180,8 @@ void VerifyStartingState(const Composer& c)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Input)
+
 class ComposerTest : public QObject
 {
     Q_OBJECT
@@ -98,6 +194,7 @@ private slots:
     void memoLimit_data();
     void memoLimit();
     void memoLimitHoldsForInputMethodsAndUndo();
+    void memoCutLeavesNoStepPastTheLimit();
     void memoReadsLineBreaksAsCrLf();
     void memoHoldsWhatWasGiven_data();
     void memoHoldsWhatWasGiven();
@@ -154,51 +251,94 @@ void ComposerTest::typingEnablesSendAndCounts()
 void ComposerTest::memoLimit_data()
 {
     QTest::addColumn<QString>("before"); // typed first
-    QTest::addColumn<QString>("typed");  // then typed key by key
-    QTest::addColumn<QString>("pasted"); // then pasted
+    QTest::addColumn<QList<Input>>("inputs");
     QTest::addColumn<QString>("expected");
 
-    const QString a106(106, u'a');
+    const QString a100(100, u'a');
     const QString a105(105, u'a');
+    const QString a106(106, u'a');
+    const QString a107(107, u'a');
+    const auto typed = [](const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+        return QList<Input>{{Arrival::Typed, text, modifiers}};
+    };
+    const auto given = [](Arrival arrival, const QString& text) {
+        return QList<Input>{{arrival, text}};
+    };
     QTest::addRow("typing 120 keeps 107")
-        << QString() << QString(120, u'x') << QString() << QString(107, u'x');
-    QTest::addRow("line break needs two units")
-        << a106 << QStringLiteral("\n") << QString() << a106;
+        << QString() << typed(QString(120, u'x')) << QString(107, u'x');
+    QTest::addRow("line break needs two units") << a106 << typed(QStringLiteral("\n")) << a106;
     QTest::addRow("line break fits in two")
-        << a105 << QStringLiteral("\n") << QString() << a105 + QStringLiteral("\r\n");
-    QTest::addRow("emoji does not fit in one") << a106 << Emoji << QString() << a106;
-    QTest::addRow("emoji fits in two") << a105 << Emoji << QString() << a105 + Emoji;
+        << a105 << typed(QStringLiteral("\n")) << a105 + QStringLiteral("\r\n");
+    QTest::addRow("emoji does not fit in one") << a106 << typed(Emoji) << a106;
+    QTest::addRow("emoji fits in two") << a105 << typed(Emoji) << a105 + Emoji;
     QTest::addRow("paste cut at the limit")
-        << a105 << QString() << QStringLiteral("xyz") << a105 + QStringLiteral("xy");
+        << a105 << given(Arrival::Pasted, QStringLiteral("xyz")) << a105 + QStringLiteral("xy");
     QTest::addRow("paste cut before a pair")
-        << a105 << QString() << QStringLiteral("x") + Emoji << a105 + QStringLiteral("x");
+        << a105 << given(Arrival::Pasted, QStringLiteral("x") + Emoji)
+        << a105 + QStringLiteral("x");
     QTest::addRow("pasted CR LF counts two")
-        << a105 << QString() << QStringLiteral("\r\nb") << a105 + QStringLiteral("\r\n");
+        << a105 << given(Arrival::Pasted, QStringLiteral("\r\nb")) << a105 + QStringLiteral("\r\n");
     QTest::addRow("pasted lone CR is a line break")
-        << QString() << QString() << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
+        << QString() << given(Arrival::Pasted, QStringLiteral("a\rb")) << QStringLiteral("a\r\nb");
     QTest::addRow("paste into a full memo")
-        << QString(107, u'a') << QString() << QStringLiteral("b") << QString(107, u'a');
+        << a107 << given(Arrival::Pasted, QStringLiteral("b")) << a107;
+
+    // Keys that type with a modifier held: Qt inserts their text, not the memo's own typing.
+    QTest::addRow("Super+B in a full memo")
+        << a107 << typed(QStringLiteral("b"), Qt::MetaModifier) << a107;
+    QTest::addRow("Super+Shift+C in a full memo")
+        << a107 << typed(QStringLiteral("C"), Qt::MetaModifier | Qt::ShiftModifier) << a107;
+    QTest::addRow("Ctrl+keypad 1 in a full memo")
+        << a107 << typed(QStringLiteral("1"), Qt::ControlModifier | Qt::KeypadModifier) << a107;
+    QTest::addRow("Ctrl+Shift+ZWNJ in a full memo")
+        << a107 << typed(QStringLiteral("\u200C"), Qt::ControlModifier | Qt::ShiftModifier) << a107;
+    QTest::addRow("Super+B fits in one")
+        << a106 << typed(QStringLiteral("bc"), Qt::MetaModifier) << a106 + QStringLiteral("b");
+    QTest::addRow("drop cut at the limit")
+        << a105 << given(Arrival::Dropped, QStringLiteral("xyz")) << a105 + QStringLiteral("xy");
+    QTest::addRow("drop cut before a pair") << a106 << given(Arrival::Dropped, Emoji) << a106;
+    QTest::addRow("accessible insert of 50 behind 100")
+        << a100 << given(Arrival::AccessibleInsert, QString(50, u'x'))
+        << a100 + QStringLiteral("xxxxxxx");
+    QTest::addRow("accessible insert cut before a pair")
+        << a105 << given(Arrival::AccessibleInsert, QStringLiteral("x") + Emoji)
+        << a105 + QStringLiteral("x");
+    QTest::addRow("accessible insert of a line break")
+        << a106 << given(Arrival::AccessibleInsert, QStringLiteral("\n")) << a106;
+    QTest::addRow("accessible set contents")
+        << a100 << given(Arrival::AccessibleSetContents, QString(200, u'b')) << QString(107, u'b');
+    QTest::addRow("accessible paste") << a100 << given(Arrival::AccessiblePaste, QString(50, u'x'))
+                                      << a100 + QStringLiteral("xxxxxxx");
+    // Text given next to a frame mark, which the memo keeps as a stand-in, stays itself.
+    const QString frameStart(QChar(0xFDD0));
+    QTest::addRow("Super+X typed next to U+FDD0")
+        << QStringLiteral("Sale")
+        << QList<Input>{{Arrival::Pasted, frameStart},
+                        {Arrival::Typed, QStringLiteral("x"), Qt::MetaModifier},
+                        {Arrival::Typed, QStringLiteral("yz")}}
+        << QStringLiteral("Sale") + frameStart + QStringLiteral("xyz");
+    QTest::addRow("accessible insert next to U+FDD0")
+        << QStringLiteral("Sale")
+        << QList<Input>{{Arrival::Pasted, frameStart},
+                        {Arrival::AccessibleInsert, QStringLiteral("\uFFFDx")}}
+        << QStringLiteral("Sale") + frameStart + QStringLiteral("\uFFFDx");
 }
 
 void ComposerTest::memoLimit()
 {
     QFETCH(QString, before);
-    QFETCH(QString, typed);
-    QFETCH(QString, pasted);
+    QFETCH(QList<Input>, inputs);
     QFETCH(QString, expected);
 
     Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), before);
-    if (typed == QStringLiteral("\n")) {
-        QTest::keyClick(c.Memo(), Qt::Key_Return);
-    } else {
-        Type(c.Memo(), typed);
-    }
-    if (!pasted.isEmpty()) {
-        c.Paste(c.Memo(), pasted);
+    for (const Input& input : inputs) {
+        Give(c, input);
     }
     QCOMPARE(c.Memo()->Text(), expected);
     QCOMPARE(c.Label("Label2")->text(), QString::number(107 - expected.size()));
+    const QJsonDocument body = QJsonDocument::fromJson(c.form->BuildPushRequest().body.toUtf8());
+    QCOMPARE(body.object().value(QStringLiteral("msg")).toString(), expected);
 }
 
 void ComposerTest::memoLimitHoldsForInputMethodsAndUndo()
@@ -235,6 +375,31 @@ void ComposerTest::memoLimitHoldsForInputMethodsAndUndo()
     QCOMPARE(c.Memo()->Text(), QString(107, u'b'));
 }
 
+// A change cut at the limit leaves no step to undo or redo that would bring the text back past
+// it; what follows is undone as usual.
+void ComposerTest::memoCutLeavesNoStepPastTheLimit()
+{
+    Composer& c = *composer_;
+    NotificationMemo* memo = c.Memo();
+    const QString full = QString(105, u'a') + QStringLiteral("xy");
+    QTest::keyClicks(memo, QString(105, u'a'));
+    QAccessible::queryAccessibleInterface(memo)->editableTextInterface()->insertText(
+        105, QStringLiteral("xyz"));
+    TypeHolding(memo, QStringLiteral("b"), Qt::MetaModifier);
+    for (int i = 0; i < 3; ++i) {
+        memo->undo();
+        QCOMPARE(memo->Text(), full);
+        memo->redo();
+        QCOMPARE(memo->Text(), full);
+        QCOMPARE(c.Label("Label2")->text(), QStringLiteral("0"));
+    }
+
+    QTest::keyClick(memo, Qt::Key_Backspace);
+    QCOMPARE(memo->Text(), QString(105, u'a') + QStringLiteral("x"));
+    memo->undo();
+    QCOMPARE(memo->Text(), full);
+}
+
 void ComposerTest::memoReadsLineBreaksAsCrLf()
 {
     Composer& c = *composer_;
@@ -247,14 +412,6 @@ void ComposerTest::memoReadsLineBreaksAsCrLf()
     QCOMPARE(c.Memo()->Text(), QStringLiteral("a\r\nb\r\nc\u00A0d"));
     QCOMPARE(c.Label("Label2")->text(), QString::number(107 - 9));
 }
-
-// How text reaches the memo besides the keys Qt's own tests drive.
-enum class Arrival
-{
-    Typed, // one key a character, as a keyboard with every character on it would
-    Pasted,
-    InputMethod,
-};
 
 void ComposerTest::memoHoldsWhatWasGiven_data()
 {
@@ -317,20 +474,7 @@ void ComposerTest::memoHoldsWhatWasGiven()
 
     Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), before);
-    switch (arrival) {
-    case Arrival::Typed:
-        Type(c.Memo(), given);
-        break;
-    case Arrival::Pasted:
-        c.Paste(c.Memo(), given);
-        break;
-    case Arrival::InputMethod: {
-        QInputMethodEvent commit;
-        commit.setCommitString(given);
-        QApplication::sendEvent(c.Memo(), &commit);
-        break;
-    }
-    }
+    Give(c, {arrival, given});
 
     QCOMPARE(c.Memo()->Text(), expected);
     QCOMPARE(c.Memo()->TextLength(), expected.size());
@@ -434,6 +578,17 @@ void ComposerTest::fieldLimits()
     QTest::keyClicks(edit, QString(limit - 3, u'a'));
     c.Paste(edit, QStringLiteral("b") + Emoji + Emoji);
     QCOMPARE(edit->text(), QString(limit - 3, u'a') + QStringLiteral("b") + Emoji);
+
+    // What assistive technologies insert keeps the limit the same way.
+    QAccessibleEditableTextInterface* accessible =
+        QAccessible::queryAccessibleInterface(edit)->editableTextInterface();
+    edit->clear();
+    accessible->insertText(0, QString(limit + 10, u'c'));
+    QCOMPARE(edit->text(), QString(limit, u'c'));
+    edit->clear();
+    QTest::keyClicks(edit, QString(limit - 1, u'a'));
+    accessible->insertText(limit - 1, Emoji);
+    QCOMPARE(edit->text(), QString(limit - 1, u'a'));
 }
 
 void ComposerTest::urlFieldsHaveNoLimit_data()

@@ -241,9 +241,9 @@ void WindowLayoutTest::coloursFollowThePalette()
     dark.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
     QApplication::setPalette(dark);
 
-    QTRY_COMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0xc2, 0x00));
-    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0x77, 0x77, 0xff));
-    QCOMPARE(memo->palette().color(QPalette::Inactive, QPalette::Text), QColor(0x00, 0xc2, 0x00));
+    QTRY_COMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0xc8, 0x00));
+    QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0x7b, 0x7b, 0xff));
+    QCOMPARE(memo->palette().color(QPalette::Inactive, QPalette::Text), QColor(0x00, 0xc8, 0x00));
 }
 
 void WindowLayoutTest::desktopLayout()
@@ -317,16 +317,19 @@ void WindowLayoutTest::desktopLayout()
             .arg(QColor(text).name(), QColor(background).name())
             .arg(Contrast(text, background), 0, 'f', 2);
     };
-    qInfo("message %s; link %s (drawn as %s)", qPrintable(measured(message, memoBackground)),
-          qPrintable(measured(link->palette().color(QPalette::Inactive, QPalette::WindowText).rgb(),
-                              linkBackground)),
-          qPrintable(QColor(linkText).name()));
-    QVERIFY2(qGreen(message) > qRed(message) && qGreen(message) > qBlue(message),
+    qInfo("message %s; link %s (its colour %s)", qPrintable(measured(message, memoBackground)),
+          qPrintable(measured(linkText, linkBackground)),
+          qPrintable(link->palette().color(QPalette::Inactive, QPalette::WindowText).name()));
+    // On a middle grey no shade of the hue reads well; the darkest or lightest comes closest.
+    const auto grey = [](QRgb colour) {
+        return qRed(colour) == qGreen(colour) && qGreen(colour) == qBlue(colour);
+    };
+    QVERIFY2(grey(message) || (qGreen(message) > qRed(message) && qGreen(message) > qBlue(message)),
              "the message is not green");
-    QVERIFY2(qBlue(linkText) > qRed(linkText) && qBlue(linkText) > qGreen(linkText),
+    QVERIFY2(grey(linkText) ||
+                 (qBlue(linkText) > qRed(linkText) && qBlue(linkText) > qGreen(linkText)),
              "the link is not blue");
-    // The link's thin strokes never quite cover a pixel, so its colour is also taken from the
-    // palette it is drawn with, once the pixels show it is that colour.
+    // The drawn link is the palette's colour.
     const auto near = [](QRgb colour, QRgb expected) {
         return qAbs(qRed(colour) - qRed(expected)) + qAbs(qGreen(colour) - qGreen(expected)) +
                    qAbs(qBlue(colour) - qBlue(expected)) <=
@@ -335,8 +338,9 @@ void WindowLayoutTest::desktopLayout()
     const QRgb linkColour = link->palette().color(QPalette::Inactive, QPalette::WindowText).rgb();
     QVERIFY2(near(linkText, linkColour), qPrintable(QColor(linkColour).name()));
     QCOMPARE(link->palette().color(QPalette::Active, QPalette::WindowText).rgb(), linkColour);
+    // Both read at 4.5:1 as drawn, the link's thin anti-aliased strokes too.
     QVERIFY(Contrast(message, memoBackground) >= 4.5);
-    QVERIFY(Contrast(linkColour, linkBackground) >= 4.5);
+    QVERIFY(Contrast(linkText, linkBackground) >= 4.5);
     // Disabled text keeps the palette's own colour.
     QCOMPARE(memo->palette().color(QPalette::Disabled, QPalette::Text),
              QApplication::palette(memo).color(QPalette::Disabled, QPalette::Text));

@@ -9,6 +9,7 @@
 # qt6ct reads $XDG_CONFIG_HOME/qt6ct/qt6ct.conf; the GTK theme follows GTK_THEME.
 setting=$1
 layout_test=$(realpath "$2")
+here=$(realpath "$(dirname "$0")")
 shift 2
 # Room for the window at twice its size.
 TW_SCREEN=2560x1600x24
@@ -56,6 +57,10 @@ design-scale-*)
     ;;
 dark-qt6ct) qt6ct 'DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1' /usr/share/qt6ct/colors/darker.conf ;;
 dark-gtk) settings+=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark) ;;
+# Grey desktops, where the design's colours read poorly and a lighter shade would not help.
+grey-qt6ct | mid-grey-qt6ct)
+    qt6ct 'DejaVu Sans,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1' "$here/${setting%-qt6ct}.conf"
+    ;;
 *) tw_fail "unknown setting $setting" ;;
 esac
 

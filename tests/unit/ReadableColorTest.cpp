@@ -1,4 +1,4 @@
-// The message's and the link's colours on light and dark backgrounds.
+// The message's and the link's colours on light, grey and dark backgrounds.
 
 #include "composer/ReadableColor.h"
 
@@ -52,26 +52,36 @@ void ReadableColorTest::readableColor_data()
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QColor>("readable");
 
-    // Light backgrounds keep the design, even a greyish one.
+    // Where the design reaches 4.7:1 it stays.
     QTest::addRow("green on white") << green << QColor(Qt::white) << green;
     QTest::addRow("blue on Fusion's window") << blue << QColor(0xef, 0xef, 0xef) << blue;
-    QTest::addRow("green on light grey") << green << QColor(0xc0, 0xc0, 0xc0) << green;
-    // Dark ones get the same hue, just light enough for 4.5:1.
+    QTest::addRow("blue on light grey window, 4.72:1") << blue << QColor(0xc0, 0xc0, 0xc0) << blue;
+    // Short of it on a light background, the same hue a little darker.
+    QTest::addRow("green on Fusion's window, 4.47:1")
+        << green << QColor(0xef, 0xef, 0xef) << QColor(0x00, 0x7c, 0x00);
+    QTest::addRow("green on light grey base")
+        << green << QColor(0xb4, 0xb4, 0xb4) << QColor(0x00, 0x50, 0x00);
+    QTest::addRow("blue on light grey base")
+        << blue << QColor(0xb4, 0xb4, 0xb4) << QColor(0x00, 0x00, 0xe6);
+    QTest::addRow("green on light grey window")
+        << green << QColor(0xc0, 0xc0, 0xc0) << QColor(0x00, 0x58, 0x00);
+    // On a dark one, the same hue just light enough.
     QTest::addRow("green on qt6ct darker")
-        << green << QColor(0x3d, 0x3d, 0x3d) << QColor(0x00, 0xc2, 0x00);
+        << green << QColor(0x3d, 0x3d, 0x3d) << QColor(0x00, 0xc8, 0x00);
     QTest::addRow("blue on qt6ct darker")
-        << blue << QColor(0x22, 0x20, 0x20) << QColor(0x77, 0x77, 0xff);
+        << blue << QColor(0x22, 0x20, 0x20) << QColor(0x7b, 0x7b, 0xff);
     QTest::addRow("green on Adwaita-dark")
-        << green << QColor(0x24, 0x24, 0x24) << QColor(0x00, 0xa2, 0x00);
+        << green << QColor(0x24, 0x24, 0x24) << QColor(0x00, 0xa6, 0x00);
     QTest::addRow("blue on Adwaita-dark")
-        << blue << QColor(0x32, 0x32, 0x32) << QColor(0x8d, 0x8d, 0xff);
-    QTest::addRow("green on black") << green << QColor(Qt::black) << QColor(0x00, 0x88, 0x00);
-    QTest::addRow("blue on black") << blue << QColor(Qt::black) << QColor(0x5f, 0x5f, 0xff);
-    // Grey where white text stands out more than black: the green goes nearly white.
+        << blue << QColor(0x32, 0x32, 0x32) << QColor(0x93, 0x93, 0xff);
+    QTest::addRow("green on black") << green << QColor(Qt::black) << QColor(0x00, 0x8c, 0x00);
+    QTest::addRow("blue on black") << blue << QColor(Qt::black) << QColor(0x63, 0x63, 0xff);
+    // A grey where white text stands out more than black: the green goes nearly white.
     QTest::addRow("green on dark grey")
-        << green << QColor(0x70, 0x70, 0x70) << QColor(0xd5, 0xff, 0xd5);
-    // Grey where black stands out more counts as light, whatever the contrast.
-    QTest::addRow("green on light grey by a hair") << green << QColor(0x76, 0x76, 0x76) << green;
+        << green << QColor(0x70, 0x70, 0x70) << QColor(0xe9, 0xff, 0xe9);
+    // On middle grey no shade reaches 4.7:1; black comes closest (4.62:1, white 4.54:1).
+    QTest::addRow("green on mid grey") << green << QColor(0x76, 0x76, 0x76) << QColor(Qt::black);
+    QTest::addRow("blue on mid grey") << blue << QColor(0x76, 0x76, 0x76) << QColor(Qt::black);
 }
 
 void ReadableColorTest::readableColor()
