@@ -1,5 +1,6 @@
 #include "composer/ControlPlacement.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -48,6 +49,16 @@ QRect DesignScale::Rect(int left, int top, int width, int height) const
 
 QSize TextRoom(const QWidget* control)
 {
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        // The caption laid out once, as QLabel::sizeHint() sizes it: that lays it out three
+        // times over (for the minimum size too), which made up most of the window's start-up
+        // cost beyond the toolkit's own.
+        const QMargins margins = label->contentsMargins();
+        const int margin = 2 * label->margin();
+        return label->fontMetrics().size(0, label->text()) +
+               QSize(margins.left() + margins.right() + margin,
+                     margins.top() + margins.bottom() + margin);
+    }
     if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
         return QSize(0, edit->sizeHint().height());
     }
@@ -75,10 +86,13 @@ QSize TextRoom(const QWidget* control)
 
 namespace {
 
-// A taller text grows its control up and down alike, so that its line stays where it was.
-void PlaceGrown(QWidget* control, const QRect& rect, int width, bool growLeft)
+// A taller text grows its control up and down alike, so that its line stays where it was. The
+// text is measured once: a measurement is a text layout, the costliest step of placing.
+void PlaceGrown(QWidget* control, const QRect& rect, bool growLeft)
 {
-    const int height = qMax(rect.height(), TextRoom(control).height());
+    const QSize room = TextRoom(control);
+    const int width = qMax(rect.width(), room.width());
+    const int height = qMax(rect.height(), room.height());
     const int top = rect.top() - (height - rect.height() + 1) / 2;
     control->setGeometry(growLeft ? rect.right() + 1 - width : rect.left(), top, width, height);
 }
@@ -87,12 +101,12 @@ void PlaceGrown(QWidget* control, const QRect& rect, int width, bool growLeft)
 
 void Place(QWidget* control, const QRect& rect)
 {
-    PlaceGrown(control, rect, qMax(rect.width(), TextRoom(control).width()), false);
+    PlaceGrown(control, rect, false);
 }
 
 void PlaceRightAligned(QWidget* control, const QRect& rect)
 {
-    PlaceGrown(control, rect, qMax(rect.width(), TextRoom(control).width()), true);
+    PlaceGrown(control, rect, true);
 }
 
 } // namespace tellwisp
