@@ -88,10 +88,13 @@ MinimalControls CreateMinimalControls(QWidget& window, const QString& title)
         small.setPointSizeF(small.pointSizeF() * 9 / 11);
     }
 
-    Label(&window, QStringLiteral("Notification Text:"), scale.Rect(16, 8, 83, 13), plain);
-    Label(&window, QStringLiteral("107"), scale.Rect(469, 13, 21, 13), bold)
+    // Captions take the free room beside their place in the design, so that none is cut at the
+    // usual desktop fonts without measuring any.
+    Label(&window, QStringLiteral("Notification Text:"), scale.Rect(16, 8, 200, 13), plain);
+    Label(&window, QStringLiteral("107"), scale.Rect(449, 13, 21, 13), bold)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label(&window, QStringLiteral("characters left"), scale.Rect(496, 13, 70, 13), plain);
+    Label(&window, QStringLiteral("characters left"), scale.Rect(476, 13, 90, 13), plain)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* memo = new QPlainTextEdit(&window);
     memo->setFont(bold);
@@ -103,29 +106,32 @@ MinimalControls CreateMinimalControls(QWidget& window, const QString& title)
     memo->setFocus();
 
     // The long-text counter, hidden while "Long Text" is unchecked.
-    QLabel* longCount = Label(&window, QStringLiteral("555"), scale.Rect(469, 85, 21, 13), bold);
+    QLabel* longCount = Label(&window, QStringLiteral("555"), scale.Rect(449, 85, 21, 13), bold);
     longCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     longCount->hide();
-    Label(&window, QStringLiteral("characters left"), scale.Rect(496, 85, 70, 13), plain)->hide();
+    QLabel* longCaption =
+        Label(&window, QStringLiteral("characters left"), scale.Rect(476, 85, 90, 13), plain);
+    longCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    longCaption->hide();
 
     int top = 100;
     for (const char* caption : {"Long Text", "Open URL", "Own Icon", "Custom Notification Title",
                                 "Picture In Notification"}) {
         (new QCheckBox(QLatin1String(caption), &window))
-            ->setGeometry(scale.Rect(16, top + 2, 137, 17));
+            ->setGeometry(scale.Rect(16, top + 2, 154, 17));
         auto* field = new QLineEdit(&window);
         field->setGeometry(scale.Rect(176, top, 390, 21));
         field->hide();
         top += 35;
     }
 
-    Label(&window, QStringLiteral("Tellwisp AppID:"), scale.Rect(16, 278, 81, 13), plain);
-    Label(&window, QStringLiteral("Tellwisp Secret:"), scale.Rect(16, 297, 82, 13), plain);
+    Label(&window, QStringLiteral("Tellwisp AppID:"), scale.Rect(16, 278, 92, 13), plain);
+    Label(&window, QStringLiteral("Tellwisp Secret:"), scale.Rect(16, 297, 92, 13), plain);
     QLabel* appId = Label(&window, QStringLiteral("tw-bench-app"), QRect(), bold);
-    appId->move(scale(103), scale(278));
+    appId->move(scale(110), scale(278));
     appId->adjustSize();
     QLabel* secret = Label(&window, QString(8, QChar(0x2022)), QRect(), bold);
-    secret->move(scale(103), scale(297));
+    secret->move(scale(110), scale(297));
     secret->adjustSize();
 
     QLabel* link =
