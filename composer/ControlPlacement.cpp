@@ -53,6 +53,7 @@ QSize TextRoom(const QWidget* control)
         // The caption laid out once, as QLabel::sizeHint() sizes it: that lays it out three
         // times over (for the minimum size too), which made up most of the window's start-up
         // cost beyond the toolkit's own.
+        label->ensurePolished(); // as sizeHint() does: the style may set the font
         const QMargins margins = label->contentsMargins();
         const int margin = 2 * label->margin();
         return label->fontMetrics().size(0, label->text()) +
@@ -66,6 +67,7 @@ QSize TextRoom(const QWidget* control)
         // The caption in the style's contents rectangle with the button's margin around it,
         // without the style's minimum width: the design's buttons are narrower than some
         // styles' least.
+        button->ensurePolished();
         const QStyle* style = button->style();
         QStyleOptionButton option;
         option.initFrom(button);
@@ -73,13 +75,19 @@ QSize TextRoom(const QWidget* control)
         if (button->autoDefault()) {
             option.features |= QStyleOptionButton::AutoDefaultButton;
         }
-        option.rect = QRect(0, 0, 1000, button->sizeHint().height());
+        // The caption measured once, as sizeHint() measures it, and the height sizeHint() makes
+        // of it: asking sizeHint() itself would measure the caption a second time.
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        option.rect = QRect(QPoint(), text);
+        const int height =
+            style->sizeFromContents(QStyle::CT_PushButton, &option, text, button).height();
+        option.rect = QRect(0, 0, 1000, height);
         const int frame =
             option.rect.width() -
             style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-        const int width = button->fontMetrics().size(Qt::TextSingleLine, button->text()).width() +
-                          frame + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
-        return QSize(width, button->sizeHint().height());
+        const int width =
+            text.width() + frame + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        return QSize(width, height);
     }
     return control->sizeHint();
 }
