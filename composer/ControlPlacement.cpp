@@ -49,10 +49,12 @@ QRect DesignScale::Rect(int left, int top, int width, int height) const
 
 QSize TextRoom(const QWidget* control)
 {
-    if (const auto* label = qobject_cast<const QLabel*>(control)) {
-        // The caption laid out once, as QLabel::sizeHint() sizes it: that lays it out three
-        // times over (for the minimum size too), which made up most of the window's start-up
-        // cost beyond the toolkit's own.
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (label && label->textFormat() == Qt::PlainText && !label->wordWrap() &&
+        label->indent() < 0) {
+        // A caption laid out once, to the size QLabel::sizeHint() gives it: that lays it out
+        // three times over (for the minimum size too), which made up most of the window's
+        // start-up cost beyond the toolkit's own.
         label->ensurePolished(); // as sizeHint() does: the style may set the font
         const QMargins margins = label->contentsMargins();
         const int margin = 2 * label->margin();
