@@ -1,8 +1,11 @@
 #pragma once
 
-// The main window's controls with nothing behind them: the same kinds of widgets at the same
-// places, with the same fonts and colours, and no icon, handlers, validators, credentials or
-// curl look-up. What the toolkit needs, at least, to show this window.
+// The main window's controls in plain Qt, with none of the program's code behind them: the same
+// kinds of widgets at the design's places, scaled by the desktop's font as the program scales
+// them, with the same fonts (bold where the design is bold, the smaller link), colours and
+// window-icon sizes, and no handlers, validators, credentials, curl look-up, accessibility
+// interfaces, palette-dependent colours or fitting of the controls to their captions. What the
+// toolkit needs, at least, to show this window.
 
 class QPlainTextEdit;
 class QPushButton;

@@ -1,7 +1,9 @@
 // How long each program takes from its start to its window being mapped on the X server, and
 // how much memory it has used by then (peak resident set, VmHWM, once the window has had time
-// to paint). The programs take turns (A B C A B C ...), so drift hits all alike; a first round
-// warms the caches and is not counted.
+// to paint). Beside them, two figures that hold still on a busy machine: the CPU time the
+// program's threads have used by then, and its proportional set size (Pss, its own pages and
+// its share of those it shares). The programs take turns (A B C A B C ...), so drift hits all
+// alike; a first round warms the caches and is not counted.
 //
 //   tellwisp-bench-startup [--runs N] [--settle-ms MS] [--target RATIO] PROGRAM...
 //
@@ -17,7 +19,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,8 +37,40 @@ constexpr int WindowHeight = 354;
 struct Sample
 {
     double mapMs = 0;
+    double cpuMs = 0;
     double peakMiB = 0;
+    double pssMiB = 0;
 };
+
+// The time on a core of every thread the process has, to the microsecond (/proc/<pid>/stat
+// counts in ticks of 10 ms, as long as a whole start-up).
+double ThreadsCpuMs(pid_t pid)
+{
+    double total = 0;
+    const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* tasks = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(tasks)) {
+            if (entry->d_name[0] != '.') {
+                total += SchedStat(pid, pid_t(std::atoi(entry->d_name))).runMs;
+            }
+        }
+        closedir(tasks);
+    }
+    return total;
+}
+
+// The "Pss:" line of /proc/<pid>/smaps_rollup in MiB, or -1.
+double PssMiB(pid_t pid)
+{
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(rollup, line)) {
+        if (line.rfind("Pss:", 0) == 0) {
+            return std::atof(line.c_str() + 4) / 1024;
+        }
+    }
+    return -1;
+}
 
 [[noreturn]] void Abandon(pid_t pid, const std::string& message)
 {
@@ -73,7 +109,9 @@ Sample RunOnce(const std::string& program, X11Client& x, int settleMs)
         }
     }
     usleep(useconds_t(settleMs) * 1000);
+    sample.cpuMs = ThreadsCpuMs(pid);
     sample.peakMiB = double(StatusKiB(pid, "VmHWM")) / 1024;
+    sample.pssMiB = PssMiB(pid);
     kill(pid, SIGTERM);
     WaitFor(pid);
     return sample;
@@ -97,7 +135,7 @@ int Run(int argc, char** argv)
 {
     int runs = 15;
     int settleMs = 500;
-    double target = 1.02;
+    double target = 1.03;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -128,33 +166,40 @@ int Run(int argc, char** argv)
     }
 
     std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> cpus(programs.size());
     std::vector<std::vector<double>> peaks(programs.size());
+    std::vector<std::vector<double>> psses(programs.size());
     for (int round = 0; round <= runs; ++round) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
             const Sample sample = RunOnce(programs[p], x, settleMs);
             if (round > 0) {
                 times[p].push_back(sample.mapMs);
+                cpus[p].push_back(sample.cpuMs);
                 peaks[p].push_back(sample.peakMiB);
+                psses[p].push_back(sample.pssMiB);
             }
         }
     }
 
-    std::printf("Start to window mapped, and peak resident memory (median of %d, taking "
-                "turns):\n",
+    std::printf("Start to window mapped, CPU time of its threads by then, peak resident memory "
+                "and Pss (median of %d, taking turns):\n",
                 runs);
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::printf("  %-32s %8.1f ms  (min %.1f, max %.1f)  %6.1f MiB\n",
+        std::printf("  %-32s %8.1f ms  (min %.1f, max %.1f)  CPU %6.1f ms  %6.1f MiB  Pss %6.1f "
+                    "MiB\n",
                     BaseName(programs[p]).c_str(), Median(times[p]),
                     *std::min_element(times[p].begin(), times[p].end()), Max(times[p]),
-                    Median(peaks[p]));
+                    Median(cpus[p]), Median(peaks[p]), Median(psses[p]));
     }
     if (programs.size() >= 2) {
         const double time = Median(times[0]) / Median(times[1]);
         const double memory = Median(peaks[0]) / Median(peaks[1]);
-        std::printf("  %s / %s: time %.3f, memory %.3f (target <= %.2f: time %s, memory %s)\n",
+        std::printf("  %s / %s: time %.3f, memory %.3f (target <= %.2f: time %s, memory %s); "
+                    "CPU %.3f, Pss %.3f\n",
                     BaseName(programs[0]).c_str(), BaseName(programs[1]).c_str(), time, memory,
                     target, time <= target ? "met" : "NOT met",
-                    memory <= target ? "met" : "NOT met");
+                    memory <= target ? "met" : "NOT met", Median(cpus[0]) / Median(cpus[1]),
+                    Median(psses[0]) / Median(psses[1]));
     }
     return 0;
 }

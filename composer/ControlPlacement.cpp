@@ -1,5 +1,6 @@
 #include "composer/ControlPlacement.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -48,6 +49,19 @@ QRect DesignScale::Rect(int left, int top, int width, int height) const
 
 QSize TextRoom(const QWidget* control)
 {
+    const auto* label = qobject_cast<const QLabel*>(control);
+    if (label && label->textFormat() == Qt::PlainText && !label->wordWrap() &&
+        label->indent() < 0) {
+        // A caption laid out once, to the size QLabel::sizeHint() gives it: that lays it out
+        // three times over (for the minimum size too), which made up most of the window's
+        // start-up cost beyond the toolkit's own.
+        label->ensurePolished(); // as sizeHint() does: the style may set the font
+        const QMargins margins = label->contentsMargins();
+        const int margin = 2 * label->margin();
+        return label->fontMetrics().size(0, label->text()) +
+               QSize(margins.left() + margins.right() + margin,
+                     margins.top() + margins.bottom() + margin);
+    }
     if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
         return QSize(0, edit->sizeHint().height());
     }
@@ -55,6 +69,7 @@ QSize TextRoom(const QWidget* control)
         // The caption in the style's contents rectangle with the button's margin around it,
         // without the style's minimum width: the design's buttons are narrower than some
         // styles' least.
+        button->ensurePolished();
         const QStyle* style = button->style();
         QStyleOptionButton option;
         option.initFrom(button);
@@ -62,23 +77,32 @@ QSize TextRoom(const QWidget* control)
         if (button->autoDefault()) {
             option.features |= QStyleOptionButton::AutoDefaultButton;
         }
-        option.rect = QRect(0, 0, 1000, button->sizeHint().height());
+        // The caption measured once, as sizeHint() measures it, and the height sizeHint() makes
+        // of it: asking sizeHint() itself would measure the caption a second time.
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        option.rect = QRect(QPoint(), text);
+        const int height =
+            style->sizeFromContents(QStyle::CT_PushButton, &option, text, button).height();
+        option.rect = QRect(0, 0, 1000, height);
         const int frame =
             option.rect.width() -
             style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-        const int width = button->fontMetrics().size(Qt::TextSingleLine, button->text()).width() +
-                          frame + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
-        return QSize(width, button->sizeHint().height());
+        const int width =
+            text.width() + frame + style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+        return QSize(width, height);
     }
     return control->sizeHint();
 }
 
 namespace {
 
-// A taller text grows its control up and down alike, so that its line stays where it was.
-void PlaceGrown(QWidget* control, const QRect& rect, int width, bool growLeft)
+// A taller text grows its control up and down alike, so that its line stays where it was. The
+// text is measured once: a measurement is a text layout, the costliest step of placing.
+void PlaceGrown(QWidget* control, const QRect& rect, bool growLeft)
 {
-    const int height = qMax(rect.height(), TextRoom(control).height());
+    const QSize room = TextRoom(control);
+    const int width = qMax(rect.width(), room.width());
+    const int height = qMax(rect.height(), room.height());
     const int top = rect.top() - (height - rect.height() + 1) / 2;
     control->setGeometry(growLeft ? rect.right() + 1 - width : rect.left(), top, width, height);
 }
@@ -87,12 +111,12 @@ void PlaceGrown(QWidget* control, const QRect& rect, int width, bool growLeft)
 
 void Place(QWidget* control, const QRect& rect)
 {
-    PlaceGrown(control, rect, qMax(rect.width(), TextRoom(control).width()), false);
+    PlaceGrown(control, rect, false);
 }
 
 void PlaceRightAligned(QWidget* control, const QRect& rect)
 {
-    PlaceGrown(control, rect, qMax(rect.width(), TextRoom(control).width()), true);
+    PlaceGrown(control, rect, true);
 }
 
 } // namespace tellwisp

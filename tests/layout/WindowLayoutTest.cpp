@@ -7,6 +7,7 @@
 // server once for each setting (qt6ct and GTK themes, fonts, scale factors), and with
 // TELLWISP_SCREENSHOT set it keeps a picture of the window there.
 
+#include "composer/ControlPlacement.h"
 #include "composer/Main.h"
 #include "contact/LinkLabel.h"
 #include "support/ComposerFixture.h"
@@ -160,6 +161,8 @@ class WindowLayoutTest : public QObject
 private slots:
     void scalesWithFont_data();
     void scalesWithFont();
+    void placedControlsTakeTheirSizeHint_data();
+    void placedControlsTakeTheirSizeHint();
     void coloursFollowThePalette();
     void desktopLayout();
 };
@@ -216,6 +219,60 @@ void WindowLayoutTest::scalesWithFont()
     QVERIFY(shownMemo.width() >= memo.width());
     QCOMPARE(shownMemo.right(), Control<QPushButton>(form, "BtnSendPush")->geometry().right());
     CheckLayoutWithEveryField(form);
+}
+
+void WindowLayoutTest::placedControlsTakeTheirSizeHint_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<double>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<int>("margin");
+
+    const QString longCaption = QStringLiteral("Custom Notification Title");
+    QTest::addRow("label") << "label" << longCaption << 16.0 << false << 0;
+    QTest::addRow("bold label") << "label" << QStringLiteral("555") << 16.0 << true << 0;
+    QTest::addRow("small label") << "label" << QStringLiteral("www.example.com") << 7.0 << false
+                                 << 0;
+    QTest::addRow("label with margin") << "label" << longCaption << 16.0 << false << 3;
+    QTest::addRow("button") << "button" << QStringLiteral("Reset Fields") << 16.0 << false << 0;
+    QTest::addRow("bold button") << "button" << QStringLiteral("Send Push") << 22.0 << true << 0;
+}
+
+// Placing measures captions itself rather than through the size hints, which measure them more
+// than once; a control given too little room must still end up as large as its size hint asks
+// (a button as high: its width leaves out some styles' least width on purpose).
+void WindowLayoutTest::placedControlsTakeTheirSizeHint()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, caption);
+    QFETCH(double, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(int, margin);
+
+    QWidget window;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(qRound(pixelSize));
+    font.setBold(bold);
+    QWidget* control = nullptr;
+    if (kind == QLatin1String("label")) {
+        auto* label = new QLabel(caption, &window);
+        label->setTextFormat(Qt::PlainText);
+        label->setMargin(margin);
+        control = label;
+    } else {
+        control = new QPushButton(caption, &window);
+    }
+    control->setFont(font);
+
+    PlaceRightAligned(control, QRect(100, 100, 1, 1));
+
+    if (kind == QLatin1String("label")) {
+        QCOMPARE(control->size(), control->sizeHint());
+    } else {
+        QCOMPARE(control->height(), control->sizeHint().height());
+    }
+    QCOMPARE(control->geometry().right(), 100); // grown to the left
 }
 
 void WindowLayoutTest::coloursFollowThePalette()
