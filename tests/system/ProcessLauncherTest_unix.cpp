@@ -26,7 +26,8 @@ namespace tellwisp {
 
 namespace {
 
-constexpr int kTimeout = 20000;
+// An upper bound only: on a machine busy with other work a start can take many seconds.
+constexpr int kTimeout = 60000;
 const QString kShell = QStringLiteral("/bin/sh");
 
 bool Launch(const QString& path, const QStringList& arguments, const ProgramInput& input,
