@@ -407,7 +407,12 @@ BurstResult MeasureBurst(const Options& options, X11Client& x, RequestWatch& wat
 
     WaitForRequests(watch, before + options.presses, BurstTimeoutMs);
     result.arrived = watch.Count() - before;
-    SleepMs(300); // the last curl processes end
+    // The last curl processes end: behind the window, on a busy machine, that may take a while.
+    // One still there after 10 s is one too many.
+    for (int waited = 0; waited < 10000 && !ChildrenOf(program.pid).empty(); waited += 50) {
+        ReapEndedChildren(running);
+        SleepMs(50);
+    }
     ReapEndedChildren(running);
     const ThreadTimes guiAfter = SchedStat(program.pid, program.pid);
     result.guiThread = {guiAfter.runMs - guiBefore.runMs, guiAfter.waitMs - guiBefore.waitMs};

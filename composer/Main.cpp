@@ -58,7 +58,7 @@ void TFormMain::FormCreate()
             // Desktop openers refuse a missing file, so there must be one to open. An existing
             // file is left as it is; when none can be created the editor may still offer to.
             CreateCredentialsFile(platform_, credentialsFile);
-            OpenInTextEditor(platform_, credentialsFile);
+            OpenInTextEditor(platform_, credentialsFile, this);
         }
         platform_.Terminate();
     }
@@ -208,7 +208,7 @@ void TFormMain::BtnSendPushClick()
 
 void TFormMain::Button1Click()
 {
-    platform_.OpenUrl(MailtoUrl(windowTitle()), ShowCommand::Normal);
+    platform_.OpenUrl(MailtoUrl(windowTitle()), ShowCommand::Show, this);
 }
 
 void TFormMain::Label11MouseEnter()
@@ -218,7 +218,7 @@ void TFormMain::Label11MouseEnter()
 
 void TFormMain::Label11Click()
 {
-    platform_.OpenUrl(QLatin1String(WebSiteUrl), ShowCommand::Maximized);
+    platform_.OpenUrl(QLatin1String(WebSiteUrl), ShowCommand::Maximized, nullptr);
 }
 
 } // namespace tellwisp

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace tellwisp {
@@ -80,22 +79,22 @@ QString DesktopPlatform::ExecutableFolder() const
 
 QString DesktopPlatform::FindExecutable(const QString& name) const
 {
-    return QStandardPaths::findExecutable(name);
+    return FindProgram(name);
 }
 
 bool DesktopPlatform::StartProgram(const QString& name, const QStringList& arguments,
-                                   const ProgramInput& input)
+                                   ProgramPriority priority, const ProgramInput& input)
 {
     const QString path = FindExecutable(name);
     if (path.isEmpty()) {
         return false;
     }
-    return LaunchDetached(path, arguments, input, &pendingInputs_);
+    return LaunchDetached(path, arguments, input, priority, &pendingInputs_);
 }
 
-bool DesktopPlatform::OpenUrl(const QString& url, ShowCommand show)
+bool DesktopPlatform::OpenUrl(const QString& url, ShowCommand show, QWidget* owner)
 {
-    return OpenUrlOnDesktop(url, show);
+    return OpenUrlOnDesktop(url, show, owner);
 }
 
 QString DesktopPlatform::EnvironmentVariable(const QString& name) const

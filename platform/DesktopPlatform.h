@@ -24,8 +24,8 @@ public:
     QString FindExecutable(const QString& name) const override;
 
     bool StartProgram(const QString& name, const QStringList& arguments,
-                      const ProgramInput& input) override;
-    bool OpenUrl(const QString& url, ShowCommand show) override;
+                      ProgramPriority priority, const ProgramInput& input) override;
+    bool OpenUrl(const QString& url, ShowCommand show, QWidget* owner) override;
 
     QString EnvironmentVariable(const QString& name) const override;
     QString HomeFolder() const override;
@@ -36,7 +36,7 @@ public:
 
 private:
     bool terminated_ = false;
-    // Destroyed after the window: the last sends get their input before the program ends.
+    // Destroyed after the window: the last sends are handed over before the program ends.
     PendingInputs pendingInputs_;
 };
 

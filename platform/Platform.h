@@ -38,8 +38,19 @@ enum class MessageBoxResult
 // How the window that an opened URL brings up should appear, where the desktop lets us choose.
 enum class ShowCommand
 {
-    Normal,
+    Show,      // shown at its current size and place
+    Normal,    // shown at its normal size and place, restored if it was minimized or maximized
     Maximized,
+};
+
+// The CPU priority a started program runs at.
+enum class ProgramPriority
+{
+    // The program's own: for what the user asked for, such as the text editor.
+    Ours,
+    // Behind the window: the program's own work in the background (curl), which then never
+    // keeps the window waiting for a core.
+    Background,
 };
 
 // What a started program reads. `standardInput` is its standard input, which reaches end of
@@ -83,12 +94,13 @@ public:
 
     // Starts the program `name`, found on the search path, with exactly these arguments: no
     // shell in between, no console window, output discarded, never waited for, however large
-    // its input. Returns whether the start was requested; the program ignores it.
+    // its input, at `priority`. Returns whether the start was requested; the program ignores it.
     virtual bool StartProgram(const QString& name, const QStringList& arguments,
-                              const ProgramInput& input = {}) = 0;
+                              ProgramPriority priority, const ProgramInput& input = {}) = 0;
 
-    // Hands a URL to the desktop (mail program, web browser). Returns whether it was accepted.
-    virtual bool OpenUrl(const QString& url, ShowCommand show) = 0;
+    // Hands a URL to the desktop (mail program, web browser), with `owner` as the owner of what
+    // it shows, where the desktop has such a thing. Returns whether it was accepted.
+    virtual bool OpenUrl(const QString& url, ShowCommand show, QWidget* owner) = 0;
 
     // The value of an environment variable; empty when it is not set.
     virtual QString EnvironmentVariable(const QString& name) const = 0;

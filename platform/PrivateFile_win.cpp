@@ -1,4 +1,5 @@
 #include "platform/PrivateFile.h"
+#include "platform/UserSecurity.h"
 #include "platform/WindowsApi.h"
 
 #include <QDir>
@@ -16,28 +17,6 @@
 namespace tellwisp {
 
 namespace {
-
-// The current user's security identifier in its text form (S-1-5-21-...), or empty.
-std::wstring CurrentUserSid()
-{
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
-        return {};
-    }
-    std::wstring sid;
-    DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-    std::vector<BYTE> buffer(size);
-    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) {
-        LPWSTR text = nullptr;
-        if (ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
-            sid = text;
-            LocalFree(text);
-        }
-    }
-    CloseHandle(token);
-    return sid;
-}
 
 // Security attributes that open an object to the current user alone; a folder passes the same
 // rights on to what is created in it.

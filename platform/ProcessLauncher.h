@@ -1,8 +1,8 @@
 #pragma once
 
 // Starting a program that outlives us: no shell, no console window, output discarded, never
-// waited for, and no process left behind for us to reap. The per-OS implementations are in
-// ProcessLauncher_unix.cpp and ProcessLauncher_win.cpp.
+// waited for, and no process left behind for us to reap. The checks every start passes are in
+// ProcessLauncher.cpp, the per-OS start in ProcessLauncher_unix.cpp and ProcessLauncher_win.cpp.
 
 #include "platform/Platform.h"
 
@@ -14,38 +14,62 @@
 
 namespace tellwisp {
 
-// The inputs of started programs still being handed over. On Windows threads of ours feed
-// them, and those end with our process: destroying this waits until every program has taken
-// its input or ended (30 seconds at most), so that a push sent just before the window closes
-// still arrives whole. On Unix the inputs never depend on us once the program has started,
-// and there is nothing to wait for.
+// The starts still being handed over to their programs: threads of ours start the programs and
+// feed their inputs, and those threads end with our process. Destroying this waits until every
+// such thread is done (30 seconds at most), so that a push sent just before the window closes
+// still goes out whole.
 class PendingInputs
 {
 public:
     struct State;
+
+    // Counts one hand-over from its creation until it is destroyed.
+    class Ticket
+    {
+    public:
+        explicit Ticket(PendingInputs* pending);
+        Ticket(Ticket&& other) noexcept = default;
+        Ticket(const Ticket&) = delete;
+        Ticket& operator=(const Ticket&) = delete;
+        Ticket& operator=(Ticket&&) = delete;
+        ~Ticket();
+
+    private:
+        std::shared_ptr<State> state_;
+    };
 
     PendingInputs();
     ~PendingInputs();
     PendingInputs(const PendingInputs&) = delete;
     PendingInputs& operator=(const PendingInputs&) = delete;
 
-    // Shared with the threads that feed the inputs, which may outlive this.
-    const std::shared_ptr<State>& Shared() const { return state_; }
-
 private:
+    // Shared with the threads, which may outlive this.
     std::shared_ptr<State> state_;
 };
 
 // Starts the executable at `executablePath` with exactly `arguments` (each reaches the program
-// as one argument, whatever it holds). `input.standardInput` is written to the program's
-// standard input, which then reaches end of file, and `input.extraInput` likewise to the file
-// named in the argument at `input.extraInputArgument` (see ProgramInput): on Unix the program's
-// descriptor 3, on Windows a named pipe that only this user may open, served to its first
-// reader. The caller never blocks on that, however large the data is.
+// as one argument, whatever it holds) at `priority`. `input.standardInput` is written to the
+// program's standard input, which then reaches end of file, and `input.extraInput` likewise to
+// the file named in the argument at `input.extraInputArgument` (see ProgramInput): on Unix the
+// program's descriptor 3, on Windows a named pipe that only this user may open, served to its
+// first reader. The caller never blocks on that, however large the data is.
 // The program's standard output and error go to the null device. No file descriptor or handle
-// of ours is inherited. Returns false when the program could not be asked to start. When
-// `pending` is given, the handing over of the inputs is counted there (see PendingInputs).
+// of ours is inherited. Returns false when the program could not be asked to start; a NUL in
+// the path or an argument, which no system can pass on, or an `extraInputArgument` past the
+// last argument refuse the start. When `pending` is given, the hand-over is counted there (see
+// PendingInputs).
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
-                    const ProgramInput& input, PendingInputs* pending = nullptr);
+                    const ProgramInput& input, ProgramPriority priority,
+                    PendingInputs* pending = nullptr);
+
+// The full path of the program `name` on the search path, or empty. On Windows only an
+// executable file (.exe) counts: a batch file would run through the command interpreter.
+QString FindProgram(const QString& name);
+
+// The per-OS part of LaunchDetached, for arguments it has checked.
+bool LaunchCheckedProgram(const QString& executablePath, const QStringList& arguments,
+                          const ProgramInput& input, ProgramPriority priority,
+                          PendingInputs* pending);
 
 } // namespace tellwisp

@@ -1,12 +1,15 @@
 #include "platform/ProcessLauncher.h"
 
 #include <QFile>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <climits>
 #include <csignal>
 #include <errno.h>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -17,23 +20,28 @@
 #include <vector>
 
 // How it works. Usually the input fits into the pipes once they are grown to its size: we fill
-// them, spawn the program in a session of its own (posix_spawn copies nothing of our address
-// space, so this is quick even from a large GUI process), close our ends, and let a small
-// thread wait for the program's end so that it never lingers as a zombie.
+// them and hand the rest to a thread of ours, which spawns the program in a process group of its
+// own (posix_spawn copies nothing of our address space), closes the pipes' read ends and waits
+// for the program's end so that it never lingers as a zombie. The window's thread thus never
+// waits while the program is spawned. Until the spawn is done the start counts as pending (see
+// PendingInputs), so that a push sent just before the window closes still goes out.
 //
 // Input too large for a pipe goes the slow way: we fork a short-lived middle process and wait
-// for it. The middle process starts a new session, forks a writer for each input (which feeds
-// the data into a pipe) and the program (which reads those pipes as its standard input and its
-// descriptor 3), and exits at once. Writers and program are then children of init, which reaps
-// them, so we neither block on the data nor leave zombies behind.
+// for it. The middle process starts a new process group, forks a writer for each input (which
+// feeds the data into a pipe) and the program (which reads those pipes as its standard input and
+// its descriptor 3), and exits at once. Writers and program are then children of init, which
+// reaps them, so we neither block on the data nor leave zombies behind.
 //
 // We are a multi-threaded GUI program: between fork and exec only async-signal-safe calls are
 // made, on data prepared before the fork. All signals stay blocked from just before the fork
 // until the children have dropped our signal handlers, so none of our handlers runs in them.
 //
-// The program runs at a lower priority than the window that started it (see
-// NicenessBehindUs): on an idle machine it starts at once as before, on a busy one the window
-// comes first.
+// The program stays in our session, so where the kernel shares the CPU between sessions first
+// (automatic task groups) it shares our session's share rather than getting one of its own. Its
+// own process group keeps the terminal's signals (Ctrl+C, hang-up of the foreground job) away
+// from it, and it lives on after we end. Background work runs at a lower priority than the
+// window (see NicenessBehindUs), set before the exec by the thread that spawns it: on an idle
+// machine it starts at once as before, on a busy one the window comes first.
 
 namespace tellwisp {
 
@@ -63,20 +71,6 @@ int NicenessBehindUs()
     return errno == 0 ? std::min(ours + kNiceIncrement, kNicest) : kNicest;
 }
 
-// Everything the children need, prepared before the fork.
-struct LaunchPlan
-{
-    const char* path = nullptr;
-    char* const* argv = nullptr;
-    InputPipe standardInput;
-    InputPipe extraInput; // descriptor 3; readEnd stays -1 when there is none
-    int fdLimit = 0;
-    int niceness = 0;
-};
-
-// The descriptor at which the program finds its extra input.
-constexpr int ExtraInputDescriptor = 3;
-
 void ClosePipe(InputPipe& pipe)
 {
     if (pipe.readEnd >= 0)
@@ -85,6 +79,31 @@ void ClosePipe(InputPipe& pipe)
         close(pipe.writeEnd);
     pipe.readEnd = pipe.writeEnd = -1;
 }
+
+// Everything the children need, prepared before the fork or the spawn. Owns the pipes.
+struct LaunchPlan
+{
+    LaunchPlan() = default;
+    LaunchPlan(const LaunchPlan&) = delete;
+    LaunchPlan& operator=(const LaunchPlan&) = delete;
+    ~LaunchPlan()
+    {
+        ClosePipe(standardInput);
+        ClosePipe(extraInput);
+    }
+
+    std::vector<QByteArray> encoded; // the path, then the arguments
+    std::vector<char*> argv;         // points into `encoded`
+    const char* path = nullptr;
+    InputPipe standardInput;
+    InputPipe extraInput; // descriptor 3; readEnd stays -1 when there is none
+    int fdLimit = 0;
+    bool lowered = false; // runs at `niceness` instead of ours
+    int niceness = 0;
+};
+
+// The descriptor at which the program finds its extra input.
+constexpr int ExtraInputDescriptor = 3;
 
 // The descriptor moved to ExtraInputDescriptor + 1 or above, so that handing the pipes to the
 // program's descriptors 0 to 3 can never overwrite one of them (our own 0 to 3 may be closed).
@@ -199,17 +218,18 @@ void ResetSignals(void (*sigpipe)(int))
         _exit(127);
     CloseFrom(hasExtra ? above : ExtraInputDescriptor, plan.fdLimit);
     ResetSignals(SIG_DFL);
-    execv(plan.path, plan.argv);
+    execv(plan.path, plan.argv.data());
     _exit(127);
 }
 
 // The middle process: tells the caller by its exit status whether the program was forked.
 [[noreturn]] void RunMiddle(const LaunchPlan& plan)
 {
-    // A new session: our terminal's hang-up and our process group's signals do not reach it.
-    setsid();
+    // A process group of its own: the signals of our terminal's foreground job do not reach it.
+    setpgid(0, 0);
     // Writers and program inherit it. A plain system call; failing, it leaves ours.
-    setpriority(PRIO_PROCESS, 0, plan.niceness);
+    if (plan.lowered)
+        setpriority(PRIO_PROCESS, 0, plan.niceness);
     // The writers first, so that a program never starts without its input.
     for (const InputPipe* pipe : {&plan.standardInput, &plan.extraInput}) {
         if (pipe->size == 0)
@@ -258,8 +278,8 @@ bool FillPipe(const InputPipe& pipe)
     return true;
 }
 
-// Starts the program on the filled pipes: a session of its own, default signals and an empty
-// signal mask, the null device for output and error, and no descriptor of ours beyond 0 to 3.
+// Starts the program on the filled pipes: a process group of its own, default signals and an
+// empty signal mask, the null device for output and error, and no descriptor of ours beyond 0 to 3.
 pid_t SpawnOnFilledPipes(const LaunchPlan& plan)
 {
     const bool hasExtra = plan.extraInput.readEnd >= 0;
@@ -285,36 +305,42 @@ pid_t SpawnOnFilledPipes(const LaunchPlan& plan)
                                                                     : ExtraInputDescriptor) == 0 &&
         posix_spawnattr_setsigmask(&attributes, &none) == 0 &&
         posix_spawnattr_setsigdefault(&attributes, &all) == 0 &&
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+        posix_spawnattr_setpgroup(&attributes, 0) == 0 &&
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
                                                   POSIX_SPAWN_SETSIGDEF) == 0;
     pid_t program = -1;
     if (prepared &&
-        posix_spawn(&program, plan.path, &actions, &attributes, plan.argv, environ) != 0)
+        posix_spawn(&program, plan.path, &actions, &attributes, plan.argv.data(), environ) != 0)
         program = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return program;
 }
 
-// Gives the spawned program its nice value, then collects its exit status when it ends, without
-// anyone waiting for it.
-void RunBehindAndReap(pid_t program, int niceness)
+// Spawns the program on the filled pipes from a thread of ours, and collects its exit status
+// when it ends, without anyone waiting for it. False when there is no thread to spare.
+bool SpawnAndReap(std::unique_ptr<LaunchPlan> plan, PendingInputs* pending)
 {
     try {
-        std::thread([program, niceness] {
-            // posix_spawn sets no nice value, and raising ours first could not be undone, so
-            // the program gets it here, microseconds after its exec. Not on the window's thread:
-            // renicing a child queued beside it kept that thread waiting for a core, a median
-            // 2 to 3 ms a press in a burst (bench/README.md). Until we reap it the pid is still
-            // the program's; if it has already ended, nothing is lost.
-            setpriority(PRIO_PROCESS, id_t(program), niceness);
+        std::thread([plan = std::move(plan),
+                     ticket = std::optional<PendingInputs::Ticket>(std::in_place, pending)]() mutable {
+            // A child takes the nice value of the thread that spawns it: lowering this thread's
+            // (on Linux a nice value is a thread's own) gives the program its priority from its
+            // first instruction, and leaves the window's thread as it is.
+            if (plan->lowered)
+                setpriority(PRIO_PROCESS, id_t(gettid()), plan->niceness);
+            const pid_t program = SpawnOnFilledPipes(*plan);
+            plan.reset(); // closes our copies of the read ends
+            ticket.reset();
+            if (program < 0)
+                return;
             int status = 0;
             while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
             }
         }).detach();
+        return true;
     } catch (const std::system_error&) {
-        // No thread to spare: the program keeps our priority, and stays a zombie until we exit
-        // once it has ended.
+        return false;
     }
 }
 
@@ -347,55 +373,35 @@ bool LaunchThroughMiddleProcess(LaunchPlan& plan)
 
 } // namespace
 
-// Nothing to count here: the pipes are filled before the start, or fed by processes of their
-// own.
-struct PendingInputs::State
-{};
-
-PendingInputs::PendingInputs() : state_(std::make_shared<State>()) {}
-
-PendingInputs::~PendingInputs() = default;
-
-bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
-                    const ProgramInput& input, PendingInputs* /*pending*/)
+bool LaunchCheckedProgram(const QString& executablePath, const QStringList& arguments,
+                          const ProgramInput& input, ProgramPriority priority,
+                          PendingInputs* pending)
 {
-    // A NUL cannot travel in an argument; refuse rather than cut the argument short.
-    const QChar nul(u'\0');
-    if (executablePath.contains(nul) ||
-        std::any_of(arguments.begin(), arguments.end(),
-                    [&](const QString& argument) { return argument.contains(nul); }))
-        return false;
     QStringList programArguments = arguments;
     const qsizetype named = input.extraInputArgument;
-    if (named >= 0) {
-        if (named >= arguments.size())
-            return false;
+    if (named >= 0)
         programArguments[named] += QStringLiteral("/dev/fd/%1").arg(ExtraInputDescriptor);
-    }
     // An argument that names the stream needs it there, even when it is empty.
     const bool hasExtra = named >= 0 || !input.extraInput.isEmpty();
 
-    std::vector<QByteArray> encoded;
-    encoded.reserve(size_t(programArguments.size()) + 1);
-    encoded.push_back(QFile::encodeName(executablePath));
+    auto plan = std::make_unique<LaunchPlan>();
+    plan->encoded.reserve(size_t(programArguments.size()) + 1);
+    plan->encoded.push_back(QFile::encodeName(executablePath));
     for (const QString& argument : programArguments)
-        encoded.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    argv.reserve(encoded.size() + 1);
-    for (QByteArray& bytes : encoded)
-        argv.push_back(bytes.data());
-    argv.push_back(nullptr);
-
-    LaunchPlan plan;
-    plan.path = argv.front();
-    plan.argv = argv.data();
-    plan.fdLimit = DescriptorLimit();
-    plan.niceness = NicenessBehindUs();
+        plan->encoded.push_back(argument.toLocal8Bit());
+    plan->argv.reserve(plan->encoded.size() + 1);
+    for (QByteArray& bytes : plan->encoded)
+        plan->argv.push_back(bytes.data());
+    plan->argv.push_back(nullptr);
+    plan->path = plan->argv.front();
+    plan->fdLimit = DescriptorLimit();
+    plan->lowered = priority == ProgramPriority::Background;
+    plan->niceness = NicenessBehindUs();
     const auto openPipes = [&] {
-        if (!OpenPipe(plan.standardInput, input.standardInput))
+        if (!OpenPipe(plan->standardInput, input.standardInput))
             return false;
-        if (hasExtra && !OpenPipe(plan.extraInput, input.extraInput)) {
-            ClosePipe(plan.standardInput);
+        if (hasExtra && !OpenPipe(plan->extraInput, input.extraInput)) {
+            ClosePipe(plan->standardInput);
             return false;
         }
         return true;
@@ -403,22 +409,27 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
     if (!openPipes())
         return false;
 
-    if (FillPipe(plan.standardInput) && FillPipe(plan.extraInput)) {
-        const pid_t program = SpawnOnFilledPipes(plan);
-        ClosePipe(plan.standardInput);
-        ClosePipe(plan.extraInput);
-        if (program < 0)
-            return false;
-        RunBehindAndReap(program, plan.niceness);
-        return true;
+    if (FillPipe(plan->standardInput) && FillPipe(plan->extraInput)) {
+        // The data is in the pipes: only the read ends are needed from here.
+        for (InputPipe* pipe : {&plan->standardInput, &plan->extraInput}) {
+            if (pipe->writeEnd >= 0)
+                close(pipe->writeEnd);
+            pipe->writeEnd = -1;
+        }
+        return SpawnAndReap(std::move(plan), pending);
     }
 
     // Part of the input may already sit in the pipes: start again with empty ones.
-    ClosePipe(plan.standardInput);
-    ClosePipe(plan.extraInput);
+    ClosePipe(plan->standardInput);
+    ClosePipe(plan->extraInput);
     if (!openPipes())
         return false;
-    return LaunchThroughMiddleProcess(plan);
+    return LaunchThroughMiddleProcess(*plan);
+}
+
+QString FindProgram(const QString& name)
+{
+    return QStandardPaths::findExecutable(name);
 }
 
 } // namespace tellwisp

@@ -1,14 +1,16 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/WindowsApi.h"
 
+#include "platform/UserSecurity.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -21,56 +23,20 @@
 //
 // Windows has no file name for an inherited handle, so the extra input is a named pipe with a
 // name nobody can guess, made for this start only: one instance, local clients only, open to
-// this user alone. Another detached thread waits until the program connects (or ends), writes
-// the data and waits until it has all been read before closing our end.
+// this user alone and to nothing that runs at a lower integrity level than ours. The program is
+// created suspended and only resumed once a thread of ours serves the pipe, so it can never find
+// the pipe without a server. That thread waits until a client connects (or the program ends),
+// makes sure the client is the program, writes the data and waits until it has all been read.
+// Until then the program sits in a job that ends it when our last handle to the job closes: if
+// we end first, or anything goes wrong with its input, it never runs on without its input (curl
+// would send an empty request).
+//
+// Only executable files are started: CreateProcessW runs a batch file (.bat, .cmd) through
+// cmd.exe, which would interpret characters such as & | ^ % in the arguments.
 
 namespace tellwisp {
 
-struct PendingInputs::State
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    int feeding = 0;
-};
-
-PendingInputs::PendingInputs() : state_(std::make_shared<State>()) {}
-
-PendingInputs::~PendingInputs()
-{
-    std::unique_lock<std::mutex> lock(state_->mutex);
-    state_->changed.wait_for(lock, std::chrono::seconds(30),
-                             [this] { return state_->feeding == 0; });
-}
-
 namespace {
-
-// Counts one input as being fed from its creation until its thread is done with it.
-class FeedingTicket
-{
-public:
-    explicit FeedingTicket(PendingInputs* pending) : state_(pending ? pending->Shared() : nullptr)
-    {
-        if (state_) {
-            const std::lock_guard<std::mutex> lock(state_->mutex);
-            ++state_->feeding;
-        }
-    }
-    FeedingTicket(FeedingTicket&& other) noexcept : state_(std::move(other.state_)) {}
-    FeedingTicket(const FeedingTicket&) = delete;
-    FeedingTicket& operator=(const FeedingTicket&) = delete;
-    FeedingTicket& operator=(FeedingTicket&&) = delete;
-    ~FeedingTicket()
-    {
-        if (state_) {
-            const std::lock_guard<std::mutex> lock(state_->mutex);
-            --state_->feeding;
-            state_->changed.notify_all();
-        }
-    }
-
-private:
-    std::shared_ptr<PendingInputs::State> state_;
-};
 
 // Quotes one argument so that the C runtime's parser (and CommandLineToArgvW) gives it back
 // unchanged: backslashes are literal unless they precede a quote, where they are doubled.
@@ -104,7 +70,7 @@ QString QuoteArgument(const QString& argument)
 bool StartWriter(HANDLE writeEnd, const QByteArray& data, PendingInputs* pending)
 {
     try {
-        std::thread([writeEnd, data, ticket = FeedingTicket(pending)] {
+        std::thread([writeEnd, data, ticket = PendingInputs::Ticket(pending)] {
             const char* next = data.constData();
             qsizetype left = data.size();
             while (left > 0) {
@@ -123,27 +89,18 @@ bool StartWriter(HANDLE writeEnd, const QByteArray& data, PendingInputs* pending
     }
 }
 
-// A named pipe for one reader, open only to the user we run as, or INVALID_HANDLE_VALUE.
+// A named pipe for one reader, or INVALID_HANDLE_VALUE. Its access list is protected, so that
+// no inherited entry widens it, and grants this user alone; its mandatory label keeps out every
+// process below our integrity level, for reading as well as writing (a sandboxed browser tab of
+// the same user runs at low integrity and could otherwise claim the one instance first).
 HANDLE CreateExtraInputPipe(const std::wstring& name, DWORD bufferSize)
 {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    const std::wstring user = CurrentUserSid();
+    const std::wstring integrity = CurrentIntegritySid();
+    if (user.empty() || integrity.empty())
         return INVALID_HANDLE_VALUE;
-    std::vector<char> user(256);
-    DWORD needed = 0;
-    bool known = GetTokenInformation(token, TokenUser, user.data(), DWORD(user.size()), &needed);
-    if (!known && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-        user.resize(needed);
-        known = GetTokenInformation(token, TokenUser, user.data(), DWORD(user.size()), &needed);
-    }
-    CloseHandle(token);
-    LPWSTR sid = nullptr;
-    if (!known ||
-        !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid))
-        return INVALID_HANDLE_VALUE;
-    // Protected, so that no inherited entry widens it: full access for this user, nobody else.
-    const std::wstring sddl = L"D:P(A;;GA;;;" + std::wstring(sid) + L")";
-    LocalFree(sid);
+    const std::wstring sddl =
+        L"D:P(A;;GA;;;" + user + L")S:(ML;;NWNR;;;" + integrity + L")";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                               &descriptor, nullptr))
@@ -154,6 +111,30 @@ HANDLE CreateExtraInputPipe(const std::wstring& name, DWORD bufferSize)
         PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, bufferSize, 0, 0, &attributes);
     LocalFree(descriptor);
     return pipe;
+}
+
+// A job that ends the processes in it once the last handle to it is closed (also when our
+// process ends), or null.
+HANDLE CreateEndOnCloseJob()
+{
+    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
+                                 sizeof(limits))) {
+        CloseHandle(job);
+        return nullptr;
+    }
+    return job;
+}
+
+// Lets the processes in `job` run on after it is closed.
+void KeepJobAlive(HANDLE job)
+{
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
 }
 
 // Waits for an overlapped operation on `pipe` to finish, or for `program` to end first; true
@@ -178,43 +159,84 @@ bool Complete(HANDLE pipe, OVERLAPPED& overlapped, BOOL started, HANDLE program,
     return GetOverlappedResult(pipe, &overlapped, &transferred, TRUE) != FALSE;
 }
 
-// Serves `data` to the first client of `pipe`, then closes it; gives up when `program` ends
-// without reading it all. Owns both handles.
-void ServeExtraInput(HANDLE pipe, HANDLE program, const QByteArray& data)
+// What the thread that serves the extra input owns.
+struct ExtraInputServer
 {
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+    HANDLE program = nullptr; // the process
+    DWORD programId = 0;
+    HANDLE job = nullptr; // ends the program when closed, unless it got its input
+    QByteArray data;
+};
+
+// Serves the data to the program, the pipe's first and only client, then closes it. When the
+// program does not get the data whole (another client came first, the program ended, a write
+// failed) the program is ended: it must not go on without it. Owns all handles.
+void ServeExtraInput(const ExtraInputServer& server)
+{
+    HANDLE pipe = server.pipe;
     OVERLAPPED overlapped{};
     overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     DWORD transferred = 0;
     bool ok = overlapped.hEvent != nullptr &&
-              Complete(pipe, overlapped, ConnectNamedPipe(pipe, &overlapped), program, transferred);
-    const char* next = data.constData();
-    qsizetype left = data.size();
+              Complete(pipe, overlapped, ConnectNamedPipe(pipe, &overlapped), server.program,
+                       transferred);
+    ULONG client = 0;
+    ok = ok && GetNamedPipeClientProcessId(pipe, &client) && client == server.programId;
+    const char* next = server.data.constData();
+    qsizetype left = server.data.size();
     while (ok && left > 0) {
         const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 20));
         ResetEvent(overlapped.hEvent);
-        ok = Complete(pipe, overlapped, WriteFile(pipe, next, chunk, nullptr, &overlapped), program,
-                      transferred);
+        ok = Complete(pipe, overlapped, WriteFile(pipe, next, chunk, nullptr, &overlapped),
+                      server.program, transferred);
         next += transferred;
         left -= transferred;
     }
     // Closing our end with data still unread would lose it: wait until it is all taken.
-    if (ok)
-        FlushFileBuffers(pipe);
+    ok = ok && FlushFileBuffers(pipe);
+    if (ok && server.job)
+        KeepJobAlive(server.job);
+    if (!ok)
+        TerminateProcess(server.program, 1);
     if (overlapped.hEvent)
         CloseHandle(overlapped.hEvent);
     CloseHandle(pipe);
-    CloseHandle(program);
+    if (server.job)
+        CloseHandle(server.job);
+    CloseHandle(server.program);
 }
 
-bool StartServer(HANDLE pipe, HANDLE program, const QByteArray& data, PendingInputs* pending)
+bool StartServer(const ExtraInputServer& server, PendingInputs* pending)
 {
     try {
-        std::thread([pipe, program, data, ticket = FeedingTicket(pending)] {
-            ServeExtraInput(pipe, program, data);
+        std::thread([server, ticket = PendingInputs::Ticket(pending)] {
+            ServeExtraInput(server);
         }).detach();
         return true;
     } catch (const std::system_error&) {
         return false;
+    }
+}
+
+// The priority class for a program at `priority`: ours, or the class below it.
+DWORD PriorityClass(ProgramPriority priority)
+{
+    const DWORD ours = GetPriorityClass(GetCurrentProcess());
+    if (priority == ProgramPriority::Ours)
+        return ours;
+    switch (ours) {
+    case REALTIME_PRIORITY_CLASS:
+        return HIGH_PRIORITY_CLASS;
+    case HIGH_PRIORITY_CLASS:
+        return ABOVE_NORMAL_PRIORITY_CLASS;
+    case ABOVE_NORMAL_PRIORITY_CLASS:
+        return NORMAL_PRIORITY_CLASS;
+    case BELOW_NORMAL_PRIORITY_CLASS:
+    case IDLE_PRIORITY_CLASS:
+        return IDLE_PRIORITY_CLASS;
+    default:
+        return BELOW_NORMAL_PRIORITY_CLASS;
     }
 }
 
@@ -230,19 +252,17 @@ QString NewPipeName()
 
 } // namespace
 
-bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
-                    const ProgramInput& input, PendingInputs* pending)
+bool LaunchCheckedProgram(const QString& executablePath, const QStringList& arguments,
+                          const ProgramInput& input, ProgramPriority priority,
+                          PendingInputs* pending)
 {
     // The extra input can only be reached through the name in its argument: without one the
-    // program would miss it, so it is not started at all. A NUL would end the command line
-    // early; refuse rather than cut an argument short.
+    // program would miss it, so it is not started at all.
     const QByteArray& standardInput = input.standardInput;
     const qsizetype named = input.extraInputArgument;
-    const QChar nul(u'\0');
-    if ((named < 0 && !input.extraInput.isEmpty()) || named >= arguments.size() ||
-        executablePath.contains(nul) ||
-        std::any_of(arguments.begin(), arguments.end(),
-                    [&](const QString& argument) { return argument.contains(nul); }))
+    if (named < 0 && !input.extraInput.isEmpty())
+        return false;
+    if (QFileInfo(executablePath).suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) != 0)
         return false;
 
     HANDLE extraPipe = INVALID_HANDLE_VALUE;
@@ -308,7 +328,7 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
     InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
     std::vector<char> listBuffer(listSize);
     const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBuffer.data());
-    bool started = false;
+    std::optional<PROCESS_INFORMATION> process;
     if (InitializeProcThreadAttributeList(list, 1, 0, &listSize)) {
         if (UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
                                       sizeof(inherited), nullptr, nullptr)) {
@@ -322,30 +342,59 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
             startup.StartupInfo.hStdOutput = nullDevice;
             startup.StartupInfo.hStdError = nullDevice;
             startup.lpAttributeList = list;
-            PROCESS_INFORMATION process{};
-            started =
-                CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                               CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT |
-                                   BELOW_NORMAL_PRIORITY_CLASS,
-                               nullptr, nullptr, &startup.StartupInfo, &process) != FALSE;
-            if (started) {
-                CloseHandle(process.hThread);
-                // The server owns the process handle from here, to notice the program's end.
-                if (extraPipe != INVALID_HANDLE_VALUE &&
-                    StartServer(extraPipe, process.hProcess, input.extraInput, pending))
-                    extraPipe = INVALID_HANDLE_VALUE;
-                else
-                    CloseHandle(process.hProcess);
-            }
+            PROCESS_INFORMATION created{};
+            if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                               CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT |
+                                   PriorityClass(priority),
+                               nullptr, nullptr, &startup.StartupInfo, &created))
+                process = created;
         }
         DeleteProcThreadAttributeList(list);
     }
-    // The program holds its own copies of these. Without a server the program finds no pipe
-    // under the name it was given, and ends with an error rather than waiting.
+    // The program holds its own copies of these.
     CloseHandle(readEnd);
     CloseHandle(nullDevice);
+    if (!process) {
+        closeExtraPipe();
+        return false;
+    }
+
+    // The program runs only once its extra input is served; without a server it never runs.
+    bool ready = true;
+    bool served = false;
+    if (extraPipe != INVALID_HANDLE_VALUE) {
+        ExtraInputServer server;
+        server.pipe = extraPipe;
+        server.program = process->hProcess;
+        server.programId = process->dwProcessId;
+        server.data = input.extraInput;
+        server.job = CreateEndOnCloseJob();
+        served = server.job && AssignProcessToJobObject(server.job, process->hProcess) &&
+                 StartServer(server, pending);
+        ready = served;
+        if (served)
+            extraPipe = INVALID_HANDLE_VALUE; // the server owns the pipe, job and process now
+        else if (server.job)
+            CloseHandle(server.job);
+    }
+    if (ready)
+        ResumeThread(process->hThread);
+    else
+        TerminateProcess(process->hProcess, 1);
     closeExtraPipe();
-    return started;
+    CloseHandle(process->hThread);
+    if (!served)
+        CloseHandle(process->hProcess);
+    return ready;
+}
+
+QString FindProgram(const QString& name)
+{
+    // Looked up under exactly this file name: through PATHEXT a batch file of the same name
+    // earlier on the path would be found first, and it cannot be started.
+    const bool executable = QFileInfo(name).suffix().compare(QLatin1String("exe"),
+                                                             Qt::CaseInsensitive) == 0;
+    return QStandardPaths::findExecutable(executable ? name : name + QLatin1String(".exe"));
 }
 
 } // namespace tellwisp

@@ -48,17 +48,17 @@ QString RecordingPlatform::FindExecutable(const QString& name) const
 }
 
 bool RecordingPlatform::StartProgram(const QString& name, const QStringList& arguments,
-                                     const ProgramInput& input)
+                                     ProgramPriority priority, const ProgramInput& input)
 {
     calls << QStringLiteral("StartProgram");
-    startedPrograms.append({name, arguments, input});
+    startedPrograms.append({name, arguments, priority, input});
     return executablesOnPath.contains(name);
 }
 
-bool RecordingPlatform::OpenUrl(const QString& url, ShowCommand show)
+bool RecordingPlatform::OpenUrl(const QString& url, ShowCommand show, QWidget* owner)
 {
     calls << QStringLiteral("OpenUrl");
-    openedUrls.append({url, show});
+    openedUrls.append({url, show, owner});
     return true;
 }
 

@@ -24,6 +24,7 @@ struct RecordedStart
 {
     QString name;
     QStringList arguments;
+    ProgramPriority priority = ProgramPriority::Ours;
     ProgramInput input;
 };
 
@@ -37,6 +38,7 @@ struct RecordedUrl
 {
     QString url;
     ShowCommand show = ShowCommand::Normal;
+    QWidget* owner = nullptr;
 };
 
 class RecordingPlatform : public Platform
@@ -77,8 +79,8 @@ public:
     QString FindExecutable(const QString& name) const override;
 
     bool StartProgram(const QString& name, const QStringList& arguments,
-                      const ProgramInput& input) override;
-    bool OpenUrl(const QString& url, ShowCommand show) override;
+                      ProgramPriority priority, const ProgramInput& input) override;
+    bool OpenUrl(const QString& url, ShowCommand show, QWidget* owner) override;
 
     QString EnvironmentVariable(const QString& name) const override
     {

@@ -9,8 +9,8 @@
 
 namespace tellwisp {
 
-// Asks the desktop to open `url`, with its window shown as `show` asks where the system lets us
-// choose. Returns whether the desktop accepted the request.
-bool OpenUrlOnDesktop(const QString& url, ShowCommand show);
+// Asks the desktop to open `url`, with its window shown as `show` asks and owned by `owner` where
+// the system lets us choose. Returns whether the desktop accepted the request.
+bool OpenUrlOnDesktop(const QString& url, ShowCommand show, QWidget* owner);
 
 } // namespace tellwisp

@@ -5,8 +5,8 @@
 
 namespace tellwisp {
 
-// The desktop picks the size of the window it opens; there is no way to ask for maximized.
-bool OpenUrlOnDesktop(const QString& url, ShowCommand /*show*/)
+// The desktop picks the size of the window it opens and who owns it; there is no way to ask.
+bool OpenUrlOnDesktop(const QString& url, ShowCommand /*show*/, QWidget* /*owner*/)
 {
     return QDesktopServices::openUrl(QUrl(url));
 }

@@ -56,7 +56,9 @@ CurlCommand CurlCommandFor(const PushRequest& request)
 void SendPushRequest(const PushRequest& request, Platform& platform)
 {
     const CurlCommand command = CurlCommandFor(request);
-    platform.StartProgram(QLatin1String(CurlProgram), command.arguments, command.input);
+    // curl is the program's own work in the background: it never comes before the window.
+    platform.StartProgram(QLatin1String(CurlProgram), command.arguments,
+                          ProgramPriority::Background, command.input);
 }
 
 } // namespace tellwisp

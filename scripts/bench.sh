@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the benchmarks need, builds them and runs them under a private X server:
 # start-up time and memory against a minimal window with the same controls, the Send Push
-# latency against the same curl command started directly (and from a minimal window), and a
-# burst of presses.
+# latency against the same curl command started directly (and from a minimal window), a burst
+# of presses, and the CPU shares of the window and of curl's stand-in on one core.
 # See bench/README.md.
 #
 #   scripts/bench.sh [RUNS]      RUNS: samples a figure, 15 when not given
@@ -112,6 +112,14 @@ echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
     "$(free -g | awk '/^Mem:/ {print $2}') GiB; Debian $(cat /etc/debian_version)," \
     "Qt $(dpkg-query -W -f='${Version}' libqt6core6 2>/dev/null | cut -d+ -f1)," \
     "$(curl --version | head -n1 | cut -d' ' -f1-2); load $(cut -d' ' -f1-3 /proc/loadavg)"
+# The kernel shares the CPU between task groups before it looks at nice values.
+case $(cat /proc/sys/kernel/sched_autogroup_enabled 2>/dev/null) in
+1) autogroups=on ;;
+0) autogroups=off ;;
+*) autogroups='not in this kernel' ;;
+esac
+echo "Scheduler: kernel $(uname -r), automatic task groups $autogroups," \
+    "CPU cgroup $(sed -n 's/^0:://p' /proc/self/cgroup)"
 echo
 
 "$bin/bench/tellwisp-bench-startup" --runs "$runs" "$work/app/TellwispSender" \
@@ -122,3 +130,5 @@ echo
     --handler-bench "$bin/bench/tellwisp-bench-send-handler" --requests "$work/requests" \
     --app-id "$app_id" --secret "$secret" --message 'Benchmark notification' \
     --server-pid "$capture_pid"
+echo
+"$bin/bench/tellwisp-bench-cpu-share"

@@ -89,6 +89,9 @@ void ContactLinksTest::emailOpensMessageWithSubject()
     const RecordedUrl& opened = platform.openedUrls.at(0);
     QCOMPARE(opened.url, QStringLiteral("mailto:support@tellwisp.com?subject=Tellwisp Sender 1.2 "
                                         "Application Comment"));
+    // Shown as the mail program likes it, in front of the window.
+    QCOMPARE(opened.show, ShowCommand::Show);
+    QCOMPARE(opened.owner, &form);
     // What the mail program receives once the desktop has encoded the blanks.
     const QUrl url(opened.url);
     QCOMPARE(url.scheme(), QStringLiteral("mailto"));
@@ -121,6 +124,7 @@ void ContactLinksTest::linkShowsHandFromFirstEntryAndOpensSite()
     QCOMPARE(platform.openedUrls.size(), 1);
     QCOMPARE(platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
     QCOMPARE(platform.openedUrls.at(0).show, ShowCommand::Maximized);
+    QCOMPARE(platform.openedUrls.at(0).owner, nullptr);
 
     // A press that ends outside the label is no click.
     QTest::mousePress(link, Qt::LeftButton);

@@ -152,9 +152,12 @@ void StartupTest::yesOpensTheFirstEditorFound()
         QCOMPARE(platform.openedUrls.size(), 1);
         QCOMPARE(platform.openedUrls.at(0).url, NewCredentialsUrl());
         QCOMPARE(platform.openedUrls.at(0).show, ShowCommand::Normal);
+        QCOMPARE(platform.openedUrls.at(0).owner, &form);
     } else {
         QCOMPARE(platform.startedPrograms.size(), 1);
         QCOMPARE(platform.startedPrograms.at(0).name, expectedProgram);
+        // What the user asked to see runs at the program's own priority, not behind it.
+        QCOMPARE(platform.startedPrograms.at(0).priority, ProgramPriority::Ours);
         QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{NewCredentialsPath()});
         QVERIFY(platform.startedPrograms.at(0).input.standardInput.isEmpty());
     }

@@ -3,13 +3,16 @@
 //
 //   tellwisp-input-recorder OUT [@FILE] [ARGUMENT...]
 //
-// OUT.args: every argument after OUT, UTF-8, each ended by a line feed; OUT.0: its standard
-// input; OUT.3: the contents of FILE when the first argument after OUT starts with "@"; and
-// last OUT, empty, once all of that is written.
+// OUT.args: every argument after OUT, UTF-8, each ended by a line feed, and OUT.pid: its process
+// id, both written first; then, while a file OUT.hold exists, it waits before it opens FILE.
+// OUT.0: its standard input; OUT.3: the contents of FILE when the first argument after OUT starts
+// with "@"; and last OUT, empty, once all of that is written. Like curl 7.88, it goes on with
+// nothing when FILE cannot be opened: only OUT shows that it went on.
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -39,13 +42,20 @@ int main(int argc, char** argv)
     for (const QString& argument : rest) {
         listed += argument.toUtf8() + '\n';
     }
+    if (!Write(out + QLatin1String(".args"), listed) ||
+        !Write(out + QLatin1String(".pid"),
+               QByteArray::number(QCoreApplication::applicationPid()))) {
+        return 3;
+    }
+    while (QFile::exists(out + QLatin1String(".hold"))) {
+        QThread::msleep(20);
+    }
     QByteArray extra;
     if (!rest.isEmpty() && rest.first().startsWith(u'@')) {
         QFile file(rest.first().mid(1));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return 3;
+        if (file.open(QIODevice::ReadOnly)) {
+            extra = file.readAll();
         }
-        extra = file.readAll();
     }
     // In the C runtime's default text mode a Ctrl+Z would end the input early.
     _setmode(_fileno(stdin), _O_BINARY);
@@ -54,8 +64,7 @@ int main(int argc, char** argv)
         return 4;
     }
     const QByteArray input = standardInput.readAll();
-    const bool written = Write(out + QLatin1String(".args"), listed) &&
-                         Write(out + QLatin1String(".0"), input) &&
+    const bool written = Write(out + QLatin1String(".0"), input) &&
                          Write(out + QLatin1String(".3"), extra) && Write(out, {});
     return written ? 0 : 1;
 }

@@ -45,6 +45,10 @@ QByteArray CurlSystemOptions();
 bool CanInspectProcesses();
 // curl processes with `curlHome` in their environment, as the program starts them.
 int CountCurls(const QString& curlHome);
+// How each such curl runs against this process, one line each: "nice +N, same task group, same
+// session, own process group" when it runs N nice steps behind us in our automatic task group
+// and session, in a process group of its own ("other ..." and "our ..." where not).
+QStringList CurlPlacesAgainstOurs(const QString& curlHome);
 // Processes whose command line or environment holds `secret`.
 QStringList ProcessesShowing(const QByteArray& secret);
 // Children of ours that have ended and were never reaped.

@@ -133,18 +133,59 @@ bool CanInspectProcesses()
     return true;
 }
 
-int CountCurls(const QString& curlHome)
+namespace {
+
+// The pids of the curls with `curlHome` in their environment.
+QStringList Curls(const QString& curlHome)
 {
     const QByteArray home = "CURL_HOME=" + QFile::encodeName(curlHome);
-    int count = 0;
+    QStringList curls;
     for (const QString& pid : ProcessIds()) {
         const QByteArray program = ProcFile(pid, "cmdline").split('\0').first();
         if ((program == "curl" || program.endsWith("/curl")) &&
             ProcFile(pid, "environ").split('\0').contains(home)) {
-            ++count;
+            curls.append(pid);
         }
     }
-    return count;
+    return curls;
+}
+
+// The fields of /proc/<pid>/stat after "pid (name) ", which may hold blanks and parentheses.
+QByteArrayList StatFields(const QString& pid)
+{
+    const QByteArray stat = ProcFile(pid, "stat");
+    return stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+} // namespace
+
+int CountCurls(const QString& curlHome)
+{
+    return int(Curls(curlHome).size());
+}
+
+QStringList CurlPlacesAgainstOurs(const QString& curlHome)
+{
+    // Counted from the state field: process group 2, session 3, nice 16.
+    const QString self = QString::number(qint64(getpid()));
+    const QByteArrayList ours = StatFields(self);
+    const QByteArray ourGroup = ProcFile(self, "autogroup");
+    QStringList places;
+    for (const QString& pid : Curls(curlHome)) {
+        const QByteArrayList fields = StatFields(pid);
+        if (fields.size() <= 16 || ours.size() <= 16) {
+            continue;
+        }
+        places.append(QStringLiteral("nice %1%2, %3 task group, %4 session, %5 process group")
+                          .arg(fields[16].toInt() >= ours[16].toInt() ? "+" : "")
+                          .arg(fields[16].toInt() - ours[16].toInt())
+                          .arg(ProcFile(pid, "autogroup") == ourGroup ? "same" : "other")
+                          .arg(fields[3] == ours[3] ? "same" : "other")
+                          .arg(fields[2] == pid.toLatin1() ? "own"
+                               : fields[2] == ours[2]      ? "our"
+                                                           : "other"));
+    }
+    return places;
 }
 
 QStringList ProcessesShowing(const QByteArray& secret)

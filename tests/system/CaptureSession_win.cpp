@@ -81,6 +81,11 @@ int CountCurls(const QString& /*curlHome*/)
     return 0;
 }
 
+QStringList CurlPlacesAgainstOurs(const QString& /*curlHome*/)
+{
+    return {};
+}
+
 QStringList ProcessesShowing(const QByteArray& /*secret*/)
 {
     return {};

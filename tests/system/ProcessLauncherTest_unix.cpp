@@ -20,12 +20,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(tellwisp::ProgramPriority)
+
 namespace tellwisp {
 
 namespace {
 
-constexpr int kTimeout = 20000;
+// An upper bound only: on a machine busy with other work a start can take many seconds.
+constexpr int kTimeout = 60000;
 const QString kShell = QStringLiteral("/bin/sh");
+
+bool Launch(const QString& path, const QStringList& arguments, const ProgramInput& input,
+            ProgramPriority priority = ProgramPriority::Ours)
+{
+    return LaunchDetached(path, arguments, input, priority);
+}
 
 // Arguments that make /bin/sh run `script` with $1, $2, ... = `parameters`.
 QStringList ShellScript(const QString& script, const QStringList& parameters = {})
@@ -41,6 +50,7 @@ QByteArray ReadFile(const QString& path)
 
 // Fields of /proc/<pid>/stat, counted from the one after the name.
 constexpr int kParentField = 1;
+constexpr int kGroupField = 2;
 constexpr int kSessionField = 3;
 constexpr int kNiceField = 16;
 constexpr int kPolicyField = 38;
@@ -78,10 +88,18 @@ int OurChildren()
     return CountProcesses(kParentField, ::getpid(), true);
 }
 
-// Processes still running in `session`.
-int RunningInSession(qint64 session)
+// Processes still running in process group `group`.
+int RunningInGroup(qint64 group)
 {
-    return CountProcesses(kSessionField, session, false);
+    return CountProcesses(kGroupField, group, false);
+}
+
+// The automatic task group the kernel put a process in, as /proc/<pid>/autogroup names it
+// ("/autogroup-42 nice 0"); empty where the kernel has none.
+QByteArray Autogroup(const QString& pid)
+{
+    QFile file(QStringLiteral("/proc/%1/autogroup").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
 }
 
 // Reports its pid into $1, then waits for $2 to exist (or 10 s) without reading its input.
@@ -147,7 +165,7 @@ private slots:
             "out=$1; shift; printf '%s\\0' \"$#\" \"$@\" > \"$out.part\" && mv \"$out.part\" "
             "\"$out\"";
 
-        QVERIFY(LaunchDetached(kShell, ShellScript(script, QStringList{out} + arguments), {}));
+        QVERIFY(Launch(kShell, ShellScript(script, QStringList{out} + arguments), {}));
 
         QByteArray expected = QByteArray::number(arguments.size()) + '\0';
         for (const QString& argument : arguments)
@@ -159,8 +177,8 @@ private slots:
     void argumentWithNulIsRefused()
     {
         const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
-        QVERIFY(!LaunchDetached(kShell, ShellScript("exit 0", {withNul}), {}));
-        QVERIFY(!LaunchDetached(kShell + QChar(0), ShellScript("exit 0"), {}));
+        QVERIFY(!Launch(kShell, ShellScript("exit 0", {withNul}), {}));
+        QVERIFY(!Launch(kShell + QChar(0), ShellScript("exit 0"), {}));
     }
 
     void standardInputArrivesWhole_data()
@@ -180,7 +198,7 @@ private slots:
         // cat ends only at end of file, so the finished file also shows the input was closed.
         const QString script = "cat > \"$1.part\" && mv \"$1.part\" \"$1\"";
 
-        QVERIFY(LaunchDetached(kShell, ShellScript(script, {out}), {input, {}}));
+        QVERIFY(Launch(kShell, ShellScript(script, {out}), {input, {}}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
         QCOMPARE(ReadFile(out), input);
@@ -198,7 +216,7 @@ private slots:
             "mv \"$1.part\" \"$1\"";
         const QByteArray input = EveryByteValue();
 
-        QVERIFY(LaunchDetached(kShell, ShellScript(script, {out, go}), {input, {}}));
+        QVERIFY(Launch(kShell, ShellScript(script, {out, go}), {input, {}}));
 
         QVERIFY(!QFile::exists(out));
         QVERIFY(Touch(go));
@@ -227,7 +245,7 @@ private slots:
         const QString out = Path("done");
         const QString script = "cat /dev/fd/3 > \"$1.3\" && cat > \"$1.0\" && touch \"$1\"";
 
-        QVERIFY(LaunchDetached(kShell, ShellScript(script, {out}),
+        QVERIFY(Launch(kShell, ShellScript(script, {out}),
                                ProgramInput{standardInput, extraInput}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
@@ -253,7 +271,7 @@ private slots:
         ProgramInput input{{}, extraInput};
         input.extraInputArgument = 4;
 
-        QVERIFY(LaunchDetached(kShell, ShellScript(script, {out, QStringLiteral("@")}), input));
+        QVERIFY(Launch(kShell, ShellScript(script, {out, QStringLiteral("@")}), input));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
         QCOMPARE(ReadFile(out + ".arg"), QByteArray("@/dev/fd/3"));
@@ -264,7 +282,7 @@ private slots:
     {
         ProgramInput input{{}, "data"};
         input.extraInputArgument = 3;
-        QVERIFY(!LaunchDetached(kShell, ShellScript("true"), input));
+        QVERIFY(!Launch(kShell, ShellScript("true"), input));
     }
 
     void outputDoesNotReachOurs()
@@ -280,7 +298,7 @@ private slots:
         ::dup2(captureFd, 1);
         ::dup2(captureFd, 2);
 
-        const bool launched = LaunchDetached(
+        const bool launched = Launch(
             kShell, ShellScript("echo out; echo err >&2; touch \"$1\"", {marker}), {"input\n", {}});
 
         ::dup2(savedOut, 1);
@@ -321,7 +339,7 @@ private slots:
         const QString go = Path("go");
         const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
-        QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}),
+        QVERIFY(Launch(kShell, ShellScript(kWaitingScript, {pidFile, go}),
                                ProgramInput{"unread", extraInput}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
@@ -337,13 +355,16 @@ private slots:
         }
         QCOMPARE(QFile::symLinkTarget(fdDir + "1"), QStringLiteral("/dev/null"));
         QCOMPARE(QFile::symLinkTarget(fdDir + "2"), QStringLiteral("/dev/null"));
-        // A session of its own: hang-ups and signals meant for ours do not reach it.
+        // Our session, but a process group of its own: the terminal's signals for our job do
+        // not reach it.
         const QList<QByteArray> stat = StatFields(pid);
         QVERIFY(stat.size() > kSessionField);
-        const qint64 session = stat[kSessionField].toLongLong();
-        QVERIFY(session != ::getsid(0));
+        QCOMPARE(stat[kSessionField].toLongLong(), qint64(::getsid(0)));
+        const qint64 group = stat[kGroupField].toLongLong();
+        QCOMPARE(group, pid.toLongLong());
+        QVERIFY(group != qint64(::getpgrp()));
         QVERIFY(Touch(go));
-        QTRY_COMPARE_WITH_TIMEOUT(RunningInSession(session), 0, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(RunningInGroup(group), 0, kTimeout);
     }
 
     void programStartsWithDefaultSignals()
@@ -362,7 +383,7 @@ private slots:
         const QString out = Path("status");
 
         const bool launched =
-            LaunchDetached(kShell, ShellScript("exec cat /proc/self/status > \"$1\"", {out}), {});
+            Launch(kShell, ShellScript("exec cat /proc/self/status > \"$1\"", {out}), {});
 
         pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
         sigaction(SIGPIPE, &previousAction, nullptr);
@@ -381,18 +402,33 @@ private slots:
         QCOMPARE(ignoredMask & (1ULL << (SIGPIPE - 1)), 0ULL);
     }
 
-    void programRunsBehindUs_data()
+    void programRunsAtItsPriority_data()
     {
         QTest::addColumn<QByteArray>("input");
-        QTest::addRow("input in the pipes") << QByteArray("{\"msg\":\"hello\"}\n");
+        QTest::addColumn<ProgramPriority>("priority");
+        QTest::addColumn<QByteArray>("nice");
+        const QByteArray small("{\"msg\":\"hello\"}\n");
         // More than a pipe may be grown to hold: started by a middle process instead.
-        QTest::addRow("input fed by a writer") << EveryByteValue(5 << 20);
+        const QByteArray large = EveryByteValue(5 << 20);
+        QTest::addRow("background, input in the pipes") << small << ProgramPriority::Background
+                                                        << QByteArray("10");
+        QTest::addRow("background, input fed by a writer")
+            << large << ProgramPriority::Background << QByteArray("10");
+        QTest::addRow("ours, input in the pipes") << small << ProgramPriority::Ours
+                                                  << QByteArray("0");
+        QTest::addRow("ours, input fed by a writer") << large << ProgramPriority::Ours
+                                                     << QByteArray("0");
     }
 
-    void programRunsBehindUs()
+    // Where the kernel shares the CPU between task groups first, a program in a group of its
+    // own would get as much as all of ours, whatever its nice value: it must share ours.
+    void programRunsAtItsPriority()
     {
         QFETCH(QByteArray, input);
-        const QList<QByteArray> ours = StatFields(QString::number(::getpid()));
+        QFETCH(ProgramPriority, priority);
+        QFETCH(QByteArray, nice);
+        const QString self = QString::number(::getpid());
+        const QList<QByteArray> ours = StatFields(self);
         QVERIFY(ours.size() > kPolicyField);
         if (ours[kNiceField] != "0" || ours[kPolicyField] != "0")
             QSKIP("the test runs at a lowered priority itself");
@@ -400,15 +436,19 @@ private slots:
         const QString go = Path("go");
         const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
-        QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}), {input, {}}));
+        QVERIFY(Launch(kShell, ShellScript(kWaitingScript, {pidFile, go}), {input, {}}, priority));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
         const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
-        // Set just after the start, by another thread of ours.
-        QTRY_COMPARE_WITH_TIMEOUT(StatFields(pid).value(kNiceField), QByteArray("10"), kTimeout);
-        QCOMPARE(StatFields(pid).value(kPolicyField), QByteArray("0")); // SCHED_OTHER, as ours
+        // Given before the exec: the script already runs with it.
+        const QList<QByteArray> stat = StatFields(pid);
+        QVERIFY(stat.size() > kPolicyField);
+        QCOMPARE(stat[kNiceField], nice);
+        QCOMPARE(stat[kPolicyField], QByteArray("0")); // SCHED_OTHER, as ours
+        QCOMPARE(stat[kSessionField].toLongLong(), qint64(::getsid(0)));
+        QCOMPARE(Autogroup(pid), Autogroup(self));
         // Only the program: we keep our own.
-        const QList<QByteArray> oursAfter = StatFields(QString::number(::getpid()));
+        const QList<QByteArray> oursAfter = StatFields(self);
         QVERIFY(oursAfter.size() > kPolicyField);
         QCOMPARE(oursAfter[kNiceField], QByteArray("0"));
         QCOMPARE(oursAfter[kPolicyField], QByteArray("0"));
@@ -421,24 +461,24 @@ private slots:
         const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
         // Far more than a pipe holds, and the program ends without reading any of it.
-        QVERIFY(LaunchDetached(kShell, ShellScript(kWaitingScript, {pidFile, go}),
+        QVERIFY(Launch(kShell, ShellScript(kWaitingScript, {pidFile, go}),
                                ProgramInput{EveryByteValue(), EveryByteValue()}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
         const QList<QByteArray> stat = StatFields(QString::fromLatin1(ReadFile(pidFile).trimmed()));
-        QVERIFY(stat.size() > kSessionField);
-        const qint64 session = stat[kSessionField].toLongLong();
-        QVERIFY(session != ::getsid(0));
+        QVERIFY(stat.size() > kGroupField);
+        const qint64 group = stat[kGroupField].toLongLong();
+        QVERIFY(group != ::getpgrp());
         QVERIFY(Touch(go));
-        // The session holds the program and whatever feeds its input; all of it must end.
-        QTRY_COMPARE_WITH_TIMEOUT(RunningInSession(session), 0, kTimeout);
+        // The group holds the program and whatever feeds its input; all of it must end.
+        QTRY_COMPARE_WITH_TIMEOUT(RunningInGroup(group), 0, kTimeout);
     }
 
     void noChildIsLeftForUs()
     {
         for (int i = 0; i < 50; ++i) {
             const QByteArray input = i % 2 == 0 ? QByteArray() : QByteArray("some input");
-            QVERIFY(LaunchDetached(kShell, ShellScript("cat > /dev/null"), {input, {}}));
+            QVERIFY(Launch(kShell, ShellScript("cat > /dev/null"), {input, {}}));
         }
         QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, kTimeout);
     }
@@ -472,7 +512,7 @@ private slots:
 
         // The exec failure happens in a process we do not wait for, so the result is not
         // asserted; what matters is that nothing breaks and nothing is left behind.
-        LaunchDetached(path, {"an argument"}, ProgramInput{"some input", "extra input"});
+        Launch(path, {"an argument"}, ProgramInput{"some input", "extra input"});
 
         QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, kTimeout);
     }

@@ -2,13 +2,21 @@
 // arguments and the inputs it received into files of a temporary folder, since its own output
 // goes to the null device.
 
+#include "platform/DesktopPlatform.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/WindowsApi.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <cstring>
 #include <memory>
 
 namespace tellwisp {
@@ -16,6 +24,8 @@ namespace tellwisp {
 namespace {
 
 constexpr int Timeout = 20000;
+// Makes the test executable start the recorder and end at once (see main below).
+constexpr char LaunchAndExitOption[] = "--launch-and-exit";
 
 QByteArray ReadFile(const QString& path)
 {
@@ -35,6 +45,41 @@ QByteArray EveryByteValue(qsizetype size)
 QString Recorder()
 {
     return QCoreApplication::applicationDirPath() + QLatin1String("/tellwisp-input-recorder.exe");
+}
+
+bool Touch(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+// What curl is given: the secret header on standard input, the body through the named pipe
+// that the launch appends to the "@" argument.
+ProgramInput CurlLikeInput()
+{
+    ProgramInput input{"x-tellwisp-secret:s\n", "{\"msg\":\"hello\"}"};
+    input.extraInputArgument = 1;
+    return input;
+}
+
+// Starts the recorder as curl is started, with its files at `out`.
+bool LaunchRecorder(const QString& out)
+{
+    return LaunchDetached(Recorder(), {out, QStringLiteral("@")}, CurlLikeInput(),
+                          ProgramPriority::Background);
+}
+
+// A handle to wait for the recorder whose files are at `out` to end, once it has started; null
+// when it has ended already.
+HANDLE RecorderProcess(const QString& out)
+{
+    const DWORD pid = ReadFile(out + QLatin1String(".pid")).toULong();
+    return pid ? OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr;
+}
+
+bool HasEnded(HANDLE process)
+{
+    return !process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
 }
 
 } // namespace
@@ -72,7 +117,7 @@ private slots:
         ProgramInput input{standardInput, extraInput};
         input.extraInputArgument = 1;
 
-        QVERIFY(LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input));
+        QVERIFY(LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input, ProgramPriority::Ours));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         const QByteArray argument = ReadFile(out + ".args");
@@ -89,7 +134,7 @@ private slots:
             const QString out = folder_->filePath(QLatin1String(data));
             ProgramInput input{{}, data};
             input.extraInputArgument = 1;
-            QVERIFY(LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input));
+            QVERIFY(LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input, ProgramPriority::Ours));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
             QCOMPARE(ReadFile(out + ".3"), QByteArray(data));
             names << QString::fromUtf8(ReadFile(out + ".args"));
@@ -112,7 +157,7 @@ private slots:
         QFETCH(QStringList, arguments);
         const QString out = folder_->filePath(QStringLiteral("done"));
 
-        QVERIFY(LaunchDetached(Recorder(), QStringList{out} + arguments, {}));
+        QVERIFY(LaunchDetached(Recorder(), QStringList{out} + arguments, {}, ProgramPriority::Ours));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         QByteArray expected;
@@ -135,14 +180,132 @@ private slots:
         ProgramInput input{{}, "unreachable"};
         input.extraInputArgument = argument;
 
-        QVERIFY(!LaunchDetached(Recorder(), {out}, input));
+        QVERIFY(!LaunchDetached(Recorder(), {out}, input, ProgramPriority::Ours));
+    }
+
+    // Another program of this user that opens the pipe before the program does gets nothing,
+    // and the program, which would find the pipe taken and go on without its input (curl would
+    // send an empty request), is ended first.
+    void otherClientFirstEndsTheProgram()
+    {
+        const QString out = folder_->filePath(QStringLiteral("done"));
+        const QString hold = out + QLatin1String(".hold");
+        QVERIFY(Touch(hold));
+        const auto release = qScopeGuard([&] { QFile::remove(hold); });
+
+        QVERIFY(LaunchRecorder(out));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out + QLatin1String(".pid")), Timeout);
+        const HANDLE program = RecorderProcess(out);
+        const auto closeProgram = qScopeGuard([&] {
+            if (program)
+                CloseHandle(program);
+        });
+        const QString argument = QString::fromUtf8(ReadFile(out + QLatin1String(".args")));
+        QVERIFY2(argument.startsWith(QLatin1String("@\\\\.\\pipe\\")), qPrintable(argument));
+        const std::wstring pipeName = argument.section(u'\n', 0, 0).mid(1).toStdWString();
+        const HANDLE other =
+            CreateFileW(pipeName.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        QVERIFY(other != INVALID_HANDLE_VALUE);
+        QByteArray received;
+        char buffer[256];
+        DWORD read = 0;
+        while (::ReadFile(other, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+            received.append(buffer, read);
+        CloseHandle(other);
+        QCOMPARE(received, QByteArray());
+        QTRY_VERIFY_WITH_TIMEOUT(HasEnded(program), Timeout);
+        QVERIFY(QFile::remove(hold));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // A program that has not taken its input when we end is ended with us: nobody is left to
+    // serve the pipe, and it would go on without its input.
+    void programWithoutItsInputEndsWithUs()
+    {
+        const QString out = folder_->filePath(QStringLiteral("done"));
+        const QString hold = out + QLatin1String(".hold");
+        QVERIFY(Touch(hold));
+        const auto release = qScopeGuard([&] { QFile::remove(hold); });
+
+        QProcess launcher;
+        launcher.start(QCoreApplication::applicationFilePath(),
+                       {QLatin1String(LaunchAndExitOption), out});
+        QVERIFY(launcher.waitForFinished(Timeout));
+        QCOMPARE(launcher.exitCode(), 0);
+
+        const HANDLE program = RecorderProcess(out);
+        const auto closeProgram = qScopeGuard([&] {
+            if (program)
+                CloseHandle(program);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(HasEnded(program), Timeout);
+        QVERIFY(QFile::remove(hold));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // Through PATHEXT "curl" also names curl.bat and curl.cmd, which would run through cmd.exe,
+    // where & | ^ % in an argument are interpreted: only curl.exe is looked up and started.
+    void batchFileIsNeverStarted()
+    {
+        QDir folder(folder_->path());
+        QVERIFY(folder.mkdir(QStringLiteral("decoy")) && folder.mkdir(QStringLiteral("real")));
+        const QString marker = folder.filePath(QStringLiteral("batch file ran"));
+        const QString decoy = folder.filePath(QStringLiteral("decoy/curl.cmd"));
+        const QString real = folder.filePath(QStringLiteral("real/curl.exe"));
+        QFile batch(decoy);
+        QVERIFY(batch.open(QIODevice::WriteOnly));
+        batch.write("@echo ran> \"" + QDir::toNativeSeparators(marker).toLocal8Bit() + "\"\r\n");
+        batch.close();
+        QVERIFY(QFile::copy(Recorder(), real));
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
+        qputenv("PATH", QDir::toNativeSeparators(folder.filePath(QStringLiteral("decoy")))
+                                .toLocal8Bit() +
+                            ';' +
+                            QDir::toNativeSeparators(folder.filePath(QStringLiteral("real")))
+                                .toLocal8Bit() +
+                            ';' + path);
+        const QString out = folder.filePath(QStringLiteral("done"));
+
+        QCOMPARE(QFileInfo(FindProgram(QStringLiteral("curl"))).canonicalFilePath(),
+                 QFileInfo(real).canonicalFilePath());
+        QVERIFY(!LaunchDetached(decoy, {out}, {}, ProgramPriority::Background));
+        DesktopPlatform platform;
+        QVERIFY(platform.StartProgram(QStringLiteral("curl"), {out, QStringLiteral("@")},
+                                      ProgramPriority::Background, CurlLikeInput()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
+        QCOMPARE(ReadFile(out + QLatin1String(".3")), CurlLikeInput().extraInput);
+        QVERIFY(!QFile::exists(marker));
     }
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
 };
 
+// Starts the recorder with its files at `out` and ends without waiting for anything.
+int LaunchAndExit(const QString& out)
+{
+    if (!LaunchRecorder(out))
+        return 1;
+    // Once the recorder runs: it holds before it opens its input.
+    for (int i = 0; i < 1000 && !QFile::exists(out + QLatin1String(".pid")); ++i)
+        QThread::msleep(20);
+    return 0;
+}
+
 } // namespace tellwisp
 
-QTEST_GUILESS_MAIN(tellwisp::ProcessLauncherTest)
+// QTEST_GUILESS_MAIN, after a look for the option that makes this executable start the
+// recorder and end.
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], tellwisp::LaunchAndExitOption) == 0)
+        return tellwisp::LaunchAndExit(QString::fromLocal8Bit(argv[2]));
+    tellwisp::ProcessLauncherTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "ProcessLauncherTest_win.moc"

@@ -247,6 +247,7 @@ private slots:
     void sendPush();
     void sendTwiceQuickly();
     void secretOnNoCommandLine();
+    void curlRunsBehindTheWindow();
     void largeBody_data();
     void largeBody();
     void noZombiesAfterManySends();
@@ -473,6 +474,28 @@ void SendPushEndToEndTest::secretOnNoCommandLine()
         VerifyRequest(Request(i), DefaultAppId, secret,
                       Body("Secret stays inside", "", "", "", "", ""));
     }
+}
+
+// Where the kernel shares the CPU between task groups (one for each session) before it looks at
+// nice values, curl's lower priority counts only in the window's own group.
+void SendPushEndToEndTest::curlRunsBehindTheWindow()
+{
+    if (!testing::CanInspectProcesses()) {
+        QSKIP("this system does not let the test read other processes");
+    }
+    const auto program = Start();
+    QVERIFY(program);
+    TypeMessage(*program, QStringLiteral("Behind the window"));
+    // Held in its handshake while we look.
+    QVERIFY(server_->Pause());
+    ClickSend(*program);
+    QTRY_COMPARE_WITH_TIMEOUT(testing::CountCurls(curlHome_), 1, Timeout);
+    const QStringList places = testing::CurlPlacesAgainstOurs(curlHome_);
+    server_->Resume();
+
+    QCOMPARE(places, QStringList{QStringLiteral(
+                         "nice +10, same task group, same session, own process group")});
+    QTRY_COMPARE_WITH_TIMEOUT(RequestCount(), 1, Timeout);
 }
 
 void SendPushEndToEndTest::largeBody_data()

@@ -138,6 +138,7 @@ void CurlDispatchTest::SendStartsCurlWithTheCommand()
     QCOMPARE(platform.calls, QStringList{QStringLiteral("StartProgram")});
     const RecordedStart& start = platform.startedPrograms.first();
     QCOMPARE(start.name, QStringLiteral("curl"));
+    QCOMPARE(start.priority, ProgramPriority::Background);
     const ExpectedCurlStart expected =
         ExpectedCurlStartFor(QStringLiteral("x-tellwisp-appid:app-1"),
                              QStringLiteral("x-tellwisp-secret:top-secret"), HelloBody);
@@ -222,7 +223,7 @@ void CurlDispatchTest::RealCurlSendsRequestUnchanged()
     qputenv("no_proxy", "*");
 
     const CurlCommand command = CurlCommandFor(request);
-    QVERIFY(LaunchDetached(curl, command.arguments, command.input));
+    QVERIFY(LaunchDetached(curl, command.arguments, command.input, ProgramPriority::Background));
     QTRY_VERIFY_WITH_TIMEOUT(server.complete, 20000);
 
     const QList<QByteArray> lines = server.head.split('\n');
