@@ -123,7 +123,7 @@ int NotificationMemo::Room(const QTextCursor& cursor) const
            CountedLength(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
 }
 
-QString NotificationMemo::FittingPart(const QString& text, const QTextCursor& cursor) const
+QString NotificationMemo::FittingPart(const QString& text, const QTextCursor& cursor)
 {
     const QString plain = WithPlainLineBreaks(text);
     int room = Room(cursor);
@@ -139,6 +139,9 @@ QString NotificationMemo::FittingPart(const QString& text, const QTextCursor& cu
         }
         room -= cost;
         fitting += step;
+    }
+    if (fitting < plain.size()) {
+        emit InputRefused();
     }
     return plain.left(fitting);
 }

@@ -32,6 +32,10 @@ public:
     // Length of Text(), in UTF-16 code units.
     int TextLength() const;
 
+signals:
+    // Text given to the memo did not fit, whole or in part, and was left out.
+    void InputRefused();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -44,7 +48,8 @@ private:
     // Code units still free once the cursor's selection (which an insertion replaces) is gone.
     int Room(const QTextCursor& cursor) const;
     // The longest start of `text` that fits at `cursor`; line breaks of any kind become '\n'.
-    QString FittingPart(const QString& text, const QTextCursor& cursor) const;
+    // Tells of a refusal when that is not all of it.
+    QString FittingPart(const QString& text, const QTextCursor& cursor);
     // Inserts text that fits, with '\n' line breaks, at `cursor` in place of its selection.
     void Insert(QTextCursor cursor, const QString& text);
 
