@@ -13,6 +13,14 @@ public:
         : QAccessibleWidget(caption, QAccessible::StaticText)
     {}
 
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            return static_cast<const QLabel*>(widget())->text();
+        }
+        return QAccessibleWidget::text(t);
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();

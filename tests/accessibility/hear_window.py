@@ -120,31 +120,25 @@ def start(log):
 
 
 def type_to_the_limit(log, memo_text):
-    """Types the memo full, then two keys more; returns what was typed."""
+    """Types the memo full, then two keys more, into memo_text what it holds."""
     mark = log.mark()
-    # Far from the limit nothing but the letters is said.
-    quick = "Hello from the screen reader test, typing on and on towards the limit of the memo"
-    assert len(quick) < MESSAGE_MAX - 20
-    type_text(quick)
-    memo_text.append(quick)
-    expect(
-        log.wait_for(lambda lines: any("KEYBOARD_EVENT" in line for line in lines), mark),
-        "Orca did not hear the typing",
-    )
-    # Then one key at a time, each echoed before the next, down to 0 left and past it.
-    letters = "abcdefghijklmnopqrstuvwxyz"
-    typed = len(quick)
-    for i in range(MESSAGE_MAX - typed + 2):
-        letter = letters[i % len(letters)]
+    # One key at a time, each handled by Orca before the next: typed faster than a busy
+    # machine lets Orca follow, its queue overflows and it drops events, as it would for a
+    # person typing then.
+    words = "Hello from the screen reader test typing on towards the limit of the memo "
+    for i in range(MESSAGE_MAX + 2):
+        letter = words[i % len(words)]
         key_mark = log.mark()
-        keys(letter)
-        expect(
-            log.wait_for(lambda lines: any("KEYBOARD_EVENT" in line for line in lines), key_mark),
-            f"Orca did not hear the key {letter}",
-        )
-        if typed < MESSAGE_MAX:
+        keys("space" if letter == " " else letter)
+        if i < MESSAGE_MAX:
             memo_text.append(letter)
-            typed += 1
+            handled = "Dequeued object:text-caret-moved"
+        else:
+            handled = "KEYBOARD_EVENT"
+        expect(
+            log.wait_for(lambda lines: any(handled in line for line in lines), key_mark),
+            f"Orca did not follow the typing of key {i + 1}",
+        )
     # 20, 10 and 0 left, then 0 left for each refused key; nothing else.
     expected = [f"Notification text: {left} characters left" for left in (20, 10, 0, 0, 0)]
     complete = log.wait_for(

@@ -281,8 +281,10 @@ void AccessibilityTest::captionsAreLeftToTheControls()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     // On the screen, but not for screen readers.
-    QVERIFY(form.findChild<QLabel*>(caption)->isVisible());
+    const QLabel* label = form.findChild<QLabel*>(caption);
+    QVERIFY(label->isVisible());
     QVERIFY(Accessible(form, caption)->state().invisible);
+    QCOMPARE(Accessible(form, caption)->text(QAccessible::Name), label->text());
     QVERIFY(!Accessible(form, saidBy)->state().invisible);
 }
 
