@@ -40,6 +40,7 @@ CONF
 TW_SCREEN_READER_PIDS=()
 tw_stop_screen_reader() {
     local status=$? pid
+    set +e # the failure's own status is passed on below; nothing here may end the clean-up
     if ((status != 0)) && [[ -s $TW_DIR/orca.log ]]; then
         cp "$TW_DIR/orca.log" "$TW_ARTIFACTS/$TW_SCENARIO.orca.log"
         echo "Orca's log: $TW_ARTIFACTS/$TW_SCENARIO.orca.log" >&2
