@@ -97,10 +97,6 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True, timeout=TIMEOUT)
 
 
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "40", "--", text], check=True, timeout=60)
-
-
 def counts_said(spoken):
     return [s for s in spoken if "characters left" in s or "character left" in s]
 
@@ -120,7 +116,7 @@ def start(log):
 
 
 def type_to_the_limit(log, memo_text):
-    """Types the memo full, then two keys more, into memo_text what it holds."""
+    """Types the memo full and two keys more; memo_text gets what the memo holds."""
     mark = log.mark()
     # One key at a time, each handled by Orca before the next: typed faster than a busy
     # machine lets Orca follow, its queue overflows and it drops events, as it would for a
@@ -249,7 +245,7 @@ def check_flat_review(read, app_id):
 
 
 def reset(log):
-    # Reset Fields is seven stops on in the window's tab order (the hidden fields take none).
+    # Reset Fields is six stops on in the window's tab order (the hidden fields take none).
     stops = [
         "Long Text",
         "Open URL",
