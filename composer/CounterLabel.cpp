@@ -1,13 +1,16 @@
 #include "composer/CounterLabel.h"
 
+#include "composer/SpokenNotice.h"
+
 #include <QAccessibleWidget>
+
+#include <utility>
 
 namespace tellwisp {
 
 namespace {
 
-// The counter's accessible name follows its number. QLabel reports every new text as a change
-// of the name, so assistive technologies read it again.
+// The counter's accessible name follows its number.
 class CounterAccessible : public QAccessibleWidget
 {
 public:
@@ -32,19 +35,54 @@ QAccessibleInterface* CounterAccessibleFactory(const QString& className, QObject
     return nullptr;
 }
 
+// The counts told while typing: few enough not to drown the typed letters.
+constexpr int TellingCounts[] = {20, 10, 0};
+
 } // namespace
 
 CounterLabel::CounterLabel(const QString& countedText, QWidget* parent)
-    : QLabel(parent), countedText_(countedText)
+    : QLabel(parent), countedText_(countedText), notice_(new SpokenNotice(this))
 {
     QAccessible::installFactory(CounterAccessibleFactory); // once: Qt ignores a repeat
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void CounterLabel::ShowCount(int left)
+{
+    const int before = std::exchange(left_, left);
+    setText(QString::number(left));
+    // A paste may jump over a telling count: the count it falls to is told instead.
+    for (int telling : TellingCounts) {
+        if (before > telling && left <= telling) {
+            TellCount();
+            return;
+        }
+    }
+}
+
+void CounterLabel::TellCount()
+{
+    // Told once the change that asks for it is complete, with the count it leaves; a change
+    // that both reaches a telling count and is cut short tells it once.
+    if (tellPending_) {
+        return;
+    }
+    tellPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            tellPending_ = false;
+            notice_->Say(SpokenText());
+        },
+        Qt::QueuedConnection);
+}
+
 QString CounterLabel::SpokenText() const
 {
-    return text() + QStringLiteral(" characters left in ") + countedText_;
+    return countedText_ + QStringLiteral(": ") + text() +
+           (text() == QLatin1String("1") ? QStringLiteral(" character left")
+                                         : QStringLiteral(" characters left"));
 }
 
 } // namespace tellwisp

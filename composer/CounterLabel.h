@@ -4,21 +4,34 @@
 
 namespace tellwisp {
 
+class SpokenNotice;
+
 // A counter of the characters left in a text. It shows only the number; a screen reader hears
-// the number with what it counts ("107 characters left in the notification text") and hears of
-// every change.
+// what it counts with the number ("Notification text: 107 characters left") when it reads the
+// counter, and is told the count while the user types only when it matters: when it falls
+// to 20, to 10 and to 0 left, and whenever the text refuses a character for want of room.
 class CounterLabel : public QLabel
 {
     Q_OBJECT
 public:
-    // `countedText` names the text counted, as in "the notification text".
+    // `countedText` names the text counted, as in "Notification text".
     CounterLabel(const QString& countedText, QWidget* parent);
+
+    // Shows the number of characters left, telling a screen reader when it falls to a count
+    // that matters.
+    void ShowCount(int left);
+    // Tells a screen reader the count, as when the counted text has refused a character or has
+    // just been emptied; it is told once the event at hand has been handled.
+    void TellCount();
 
     // What a screen reader says for the counter.
     QString SpokenText() const;
 
 private:
     QString countedText_;
+    int left_ = 0;
+    bool tellPending_ = false;
+    SpokenNotice* notice_ = nullptr;
 };
 
 } // namespace tellwisp

@@ -66,8 +66,8 @@ void TFormMain::FormCreate()
     MemoNotificationText->setFocus();
     if (MemoNotificationText->TextLength() == 0) {
         BtnSendPush->setEnabled(false);
-        Label2->setText(QString::number(MessageMaxLength));
-        Label4->setText(QString::number(LongTextMaxLength));
+        Label2->ShowCount(MessageMaxLength);
+        Label4->ShowCount(LongTextMaxLength);
         Label4->hide();
         Label5->hide();
     }
@@ -77,12 +77,12 @@ void TFormMain::MemoNotificationTextChange()
 {
     const int length = MemoNotificationText->TextLength();
     BtnSendPush->setEnabled(length > 0);
-    Label2->setText(QString::number(MessageMaxLength - length));
+    Label2->ShowCount(MessageMaxLength - length);
 }
 
 void TFormMain::EditLongTextChange()
 {
-    Label4->setText(QString::number(LongTextMaxLength - EditLongText->text().size()));
+    Label4->ShowCount(LongTextMaxLength - int(EditLongText->text().size()));
 }
 
 void TFormMain::EmptyLongText()
@@ -162,14 +162,17 @@ void TFormMain::CBLongTextClick()
 void TFormMain::BtnResetFieldsClick()
 {
     MemoNotificationText->clear(); // drops the undo history too
-    Label2->setText(QString::number(MessageMaxLength));
-    Label4->setText(QString::number(LongTextMaxLength));
+    Label2->ShowCount(MessageMaxLength);
+    Label4->ShowCount(LongTextMaxLength);
     for (QCheckBox* option :
          {CBOwnIcon, CBCustomNotificationTitle, CBPictureInNotification, CBLongText, CBOpenURL}) {
         option->setChecked(false);
     }
     MemoNotificationText->setFocus();
     BtnSendPush->setEnabled(false);
+    // A screen reader would not say the emptied memo: it follows the memo's cursor there before
+    // the focus comes.
+    Label2->TellCount();
 }
 
 void TFormMain::CompleteUrl(QCheckBox* option, QLineEdit* field)

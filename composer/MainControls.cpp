@@ -3,6 +3,7 @@
 
 #include "app/ProgramIcon.h"
 #include "app/ProgramInfo.h"
+#include "composer/CaptionLabel.h"
 #include "composer/ControlPlacement.h"
 #include "composer/CounterLabel.h"
 #include "composer/Main.h"
@@ -11,6 +12,7 @@
 #include "composer/ReadableColor.h"
 #include "composer/WholeCharacterValidator.h"
 #include "composer/WholeFrame.h"
+#include "composer/WholeTextBold.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
 
@@ -66,6 +68,14 @@ QLabel* CreateLabel(QWidget* parent, const char* name, const QString& caption, b
     if (bold) {
         label->setFont(ScaledFont(parent->font(), 1, true));
     }
+    return label;
+}
+
+// A caption that a control's accessible name says already: screen readers leave it out.
+QLabel* CreateCaption(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* label = new CaptionLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
     return label;
 }
 
@@ -143,23 +153,27 @@ void TFormMain::CreateControls()
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    Label1 = CreateLabel(this, "Label1", QStringLiteral("Notification Text:"));
+    Label1 = CreateCaption(this, "Label1", QStringLiteral("Notification Text:"));
     Label2 =
-        CreateCounter(this, "Label2", MessageMaxLength, QStringLiteral("the notification text"));
-    Label3 = CreateLabel(this, "Label3", QStringLiteral("characters left"));
+        CreateCounter(this, "Label2", MessageMaxLength, QStringLiteral("Notification text"));
+    Label3 = CreateCaption(this, "Label3", QStringLiteral("characters left"));
 
     MemoNotificationText = new NotificationMemo(this);
     MemoNotificationText->setObjectName(QStringLiteral("MemoNotificationText"));
     MemoNotificationText->SetMaxLength(MessageMaxLength);
-    MemoNotificationText->setFont(ScaledFont(font(), 1, true));
+    // Bold on the screen, plain in the characters' formats that screen readers read.
+    MemoNotificationText->setFont(ScaledFont(font(), 1));
+    new WholeTextBold(MemoNotificationText->document());
     MemoNotificationText->setFrameStyle(QFrame::Box | QFrame::Plain);
     new WholeFrame(MemoNotificationText);
     MemoNotificationText->setAccessibleName(QStringLiteral("Notification text"));
     MemoNotificationText->setAccessibleDescription(QStringLiteral("Enter notification text"));
-    Label1->setBuddy(MemoNotificationText);
+    // The counter, which names the memo too, labels it for screen readers: they say its count
+    // with it.
+    Label2->setBuddy(MemoNotificationText);
 
-    Label4 = CreateCounter(this, "Label4", LongTextMaxLength, QStringLiteral("the long text"));
-    Label5 = CreateLabel(this, "Label5", QStringLiteral("characters left"));
+    Label4 = CreateCounter(this, "Label4", LongTextMaxLength, QStringLiteral("Long text"));
+    Label5 = CreateCaption(this, "Label5", QStringLiteral("characters left"));
 
     CBLongText = CreateOption(this, "CBLongText", QStringLiteral("Long Text"));
     EditLongText = CreateOptionField(this, "EditLongText", CBLongText->text(),
@@ -183,8 +197,8 @@ void TFormMain::CreateControls()
         CreateOptionField(this, "EditPictureInNotification", CBPictureInNotification->text(),
                           QStringLiteral("Enter URL of picture"));
 
-    Label7 = CreateLabel(this, "Label7", QStringLiteral("Tellwisp AppID:"));
-    Label8 = CreateLabel(this, "Label8", QStringLiteral("Tellwisp Secret:"));
+    Label7 = CreateCaption(this, "Label7", QStringLiteral("Tellwisp AppID:"));
+    Label8 = CreateCaption(this, "Label8", QStringLiteral("Tellwisp Secret:"));
     Label9 = CreateLabel(this, "Label9", QString(), true);
     Label10 = CreateLabel(this, "Label10", QString(), true);
 
@@ -330,6 +344,9 @@ void TFormMain::ConnectHandlers()
     connect(MemoNotificationText, &QPlainTextEdit::textChanged, this,
             &TFormMain::MemoNotificationTextChange);
     connect(EditLongText, &QLineEdit::textChanged, this, &TFormMain::EditLongTextChange);
+    connect(MemoNotificationText, &NotificationMemo::InputRefused, Label2,
+            &CounterLabel::TellCount);
+    connect(EditLongText, &QLineEdit::inputRejected, Label4, &CounterLabel::TellCount);
     // toggled, unlike clicked, comes with every change of the checked state, also when a
     // handler sets it, and never when the state stays.
     connect(CBOwnIcon, &QCheckBox::toggled, this, &TFormMain::CBOwnIconClick);

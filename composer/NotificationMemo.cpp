@@ -149,6 +149,7 @@ void NotificationMemo::KeepWithinLimit(int position, int /*removed*/, int added)
     // The edit has told assistive technologies of the whole insertion already.
     QAccessibleTextRemoveEvent removal(this, position + int(kept), addedText.mid(kept));
     QAccessible::updateAccessibility(&removal);
+    emit InputRefused();
 }
 
 void NotificationMemo::Insert(QTextCursor cursor, const QString& text)

@@ -35,6 +35,10 @@ public:
     // Length of Text(), in UTF-16 code units.
     int TextLength() const;
 
+signals:
+    // Text given to the memo did not fit, whole or in part, and was left out.
+    void InputRefused();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -88,9 +88,7 @@ def control(window, role, name):
 
 def counter(window, counted):
     for child in window:
-        if child.getRole() == pyatspi.ROLE_LABEL and child.name.endswith(
-            " characters left in " + counted
-        ):
+        if child.getRole() == pyatspi.ROLE_LABEL and child.name.startswith(counted + ": "):
             return child
     raise AssertionError(f"no counter of {counted}")
 
@@ -98,12 +96,13 @@ def counter(window, counted):
 def check_controls(window, app_id):
     expect(window.name == "Tellwisp Sender 1.2", f"window named '{window.name}'")
     # Role, name, description, actions and whether it is shown, of every control, as the window
-    # starts: nothing typed, no option checked.
+    # starts: nothing typed, no option checked. The captions whose words the controls' names
+    # hold are on the screen, but not shown to screen readers, which would read them twice.
     expected = [
-        (pyatspi.ROLE_LABEL, "Notification Text:", "", [], True),
-        (pyatspi.ROLE_LABEL, "107 characters left in the notification text", "", [], True),
+        (pyatspi.ROLE_LABEL, "Notification Text:", "", [], False),
+        (pyatspi.ROLE_LABEL, "Notification text: 107 characters left", "", [], True),
         (pyatspi.ROLE_TEXT, "Notification text", "Enter notification text", ["SetFocus"], True),
-        (pyatspi.ROLE_LABEL, "555 characters left in the long text", "", [], False),
+        (pyatspi.ROLE_LABEL, "Long text: 555 characters left", "", [], False),
         (pyatspi.ROLE_CHECK_BOX, "Long Text", "", ["Toggle", "SetFocus"], True),
         (pyatspi.ROLE_TEXT, "Long Text", "Enter long text for notification", ["SetFocus"], False),
         (pyatspi.ROLE_CHECK_BOX, "Open URL", "", ["Toggle", "SetFocus"], True),
@@ -116,9 +115,9 @@ def check_controls(window, app_id):
         (pyatspi.ROLE_CHECK_BOX, "Picture In Notification", "", ["Toggle", "SetFocus"], True),
         (pyatspi.ROLE_TEXT, "Picture In Notification", "Enter URL of picture", ["SetFocus"],
          False),
-        (pyatspi.ROLE_LABEL, "Tellwisp AppID:", "", [], True),
+        (pyatspi.ROLE_LABEL, "Tellwisp AppID:", "", [], False),
         (pyatspi.ROLE_LABEL, "App ID " + app_id, "", [], True),
-        (pyatspi.ROLE_LABEL, "Tellwisp Secret:", "", [], True),
+        (pyatspi.ROLE_LABEL, "Tellwisp Secret:", "", [], False),
         (pyatspi.ROLE_LABEL, "Secret set", "", [], True),
         (pyatspi.ROLE_LINK, "www.tellwisp.com", "Opens the web site http://www.tellwisp.com",
          ["Press", "SetFocus"], True),
@@ -146,13 +145,15 @@ def check_controls(window, app_id):
 
 
 def check_typing_announces_counter(window):
-    """Typing into the message changes the counter's name, and the change is announced."""
+    """Typing into the message changes the counter's name, and the change is announced, so that
+    a screen reader reads the new count (Orca does when it reads the memo, which the counter
+    labels; orca_speech.sh hears what Orca says)."""
     announced = []
 
     def on_name_change(event):
         if event.source.getRole() == pyatspi.ROLE_LABEL:
             announced.append(event.source.name)
-            if event.source.name.startswith("105 "):
+            if event.source.name == "Notification text: 105 characters left":
                 pyatspi.Registry.stop()
 
     def type_message():
@@ -168,10 +169,19 @@ def check_typing_announces_counter(window):
     )
 
     expect(
-        "105 characters left in the notification text" in announced,
+        "Notification text: 105 characters left" in announced,
         f"no announcement of 105 characters left; heard {announced}",
     )
     memo = control(window, pyatspi.ROLE_TEXT, "Notification text")
+    labels = [
+        relation.getTarget(0).name
+        for relation in memo.getRelationSet()
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+    ]
+    expect(
+        labels == ["Notification text: 105 characters left"],
+        f"the memo is labelled by {labels}, not by its counter alone",
+    )
     expect(memo.queryText().getText(0, -1) == "Hi", "the message does not read 'Hi'")
     send = control(window, pyatspi.ROLE_PUSH_BUTTON, "Send Push")
     expect(actions(send) == ["Press", "SetFocus"], f"Send Push has actions {actions(send)}")
@@ -229,7 +239,7 @@ def check_options_and_buttons_by_action(window, opened):
         "Picture In Notification is not disabled by Long Text",
     )
     expect(
-        wait_until(lambda: pyatspi.STATE_SHOWING in states(counter(window, "the long text"))),
+        wait_until(lambda: pyatspi.STATE_SHOWING in states(counter(window, "Long text"))),
         "the long-text counter is not shown",
     )
 
@@ -253,10 +263,10 @@ def check_options_and_buttons_by_action(window, opened):
     expect(pyatspi.STATE_ENABLED in states(picture), "Reset Fields left the picture disabled")
     expect(
         wait_until(
-            lambda: counter(window, "the notification text").name
-            == "107 characters left in the notification text"
+            lambda: counter(window, "Notification text").name
+            == "Notification text: 107 characters left"
         ),
-        f"after Reset the counter reads '{counter(window, 'the notification text').name}'",
+        f"after Reset the counter reads '{counter(window, 'Notification text').name}'",
     )
 
 

@@ -3,12 +3,21 @@
 
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
+#include "composer/SpokenNotice.h"
 #include "support/ComposerFixture.h"
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <functional>
 
 using namespace tellwisp;
 using namespace tellwisp::testing;
@@ -22,7 +31,42 @@ QAccessibleInterface* Accessible(const TFormMain& form, const QString& name)
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
 }
 
+// What screen readers have been told without asking, in order: the messages in the
+// notification role (Qt sends no events without a platform bridge; the Orca test hears them).
+QStringList Told(const TFormMain& form)
+{
+    QStringList told;
+    for (const SpokenMessage* message : form.findChildren<SpokenMessage*>()) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
+            const_cast<SpokenMessage*>(message));
+        if (accessible->role() == QAccessible::Notification) {
+            told.append(accessible->text(QAccessible::Name));
+        }
+    }
+    return told;
+}
+
+// Types key by key, each handled whole before the next comes, as from a keyboard.
+void TypeKeys(QWidget* target, const QString& text)
+{
+    for (QChar c : text) {
+        Type(target, QString(c));
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+void Paste(QWidget* target, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+}
+
+using UserSteps = std::function<void(TFormMain&)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(UserSteps)
 
 class AccessibilityTest : public QObject
 {
@@ -32,7 +76,15 @@ private slots:
     void controlsSayWhatTheyHold_data();
     void controlsSayWhatTheyHold();
     void countersFollowTheirNumber();
+    void countIsToldWhenItMatters_data();
+    void countIsToldWhenItMatters();
+    void captionsAreLeftToTheControls_data();
+    void captionsAreLeftToTheControls();
+    void memoIsLabelledByItsCounter();
+    void memoIsBoldOnlyOnTheScreen();
 };
+
+
 
 void AccessibilityTest::controlsSayWhatTheyHold_data()
 {
@@ -48,10 +100,10 @@ void AccessibilityTest::controlsSayWhatTheyHold_data()
     QTest::addRow("window") << both << "FormMain" << QAccessible::Window << "Tellwisp Sender 1.2"
                             << "";
     QTest::addRow("message counter") << both << "Label2" << QAccessible::StaticText
-                                     << "107 characters left in the notification text"
+                                     << "Notification text: 107 characters left"
                                      << "";
     QTest::addRow("long-text counter")
-        << both << "Label4" << QAccessible::StaticText << "555 characters left in the long text"
+        << both << "Label4" << QAccessible::StaticText << "Long text: 555 characters left"
         << "";
     QTest::addRow("message") << both << "MemoNotificationText" << QAccessible::EditableText
                              << "Notification text"
@@ -116,9 +168,165 @@ void AccessibilityTest::countersFollowTheirNumber()
 
     // Without a platform bridge Qt sends no events here; the screen-reader test hears them.
     QCOMPARE(message->text(QAccessible::Name),
-             QStringLiteral("105 characters left in the notification text"));
-    QCOMPARE(longText->text(QAccessible::Name),
-             QStringLiteral("554 characters left in the long text"));
+             QStringLiteral("Notification text: 105 characters left"));
+    QCOMPARE(longText->text(QAccessible::Name), QStringLiteral("Long text: 554 characters left"));
+
+    QTest::keyClick(Control<QLineEdit>(form, "EditLongText"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Control<QLineEdit>(form, "EditLongText"), QString(554, u'y'));
+    QCOMPARE(longText->text(QAccessible::Name), QStringLiteral("Long text: 1 character left"));
+}
+
+void AccessibilityTest::countIsToldWhenItMatters_data()
+{
+    QTest::addColumn<UserSteps>("steps");
+    QTest::addColumn<QStringList>("expected");
+
+    const auto memo = [](TFormMain& form) {
+        return Control<NotificationMemo>(form, "MemoNotificationText");
+    };
+    const auto message = [](int left) {
+        return QStringLiteral("Notification text: %1 characters left").arg(left);
+    };
+    QTest::addRow("typing the memo full and on")
+        << UserSteps([=](TFormMain& form) { TypeKeys(memo(form), QString(109, u'a')); })
+        << QStringList{message(20), message(10), message(0), message(0), message(0)};
+    QTest::addRow("nothing while far from the limit")
+        << UserSteps([=](TFormMain& form) { TypeKeys(memo(form), QString(86, u'a')); })
+        << QStringList{};
+    QTest::addRow("a line break that does not fit")
+        << UserSteps([=](TFormMain& form) {
+               TypeKeys(memo(form), QString(106, u'a'));
+               QTest::keyClick(memo(form), Qt::Key_Return);
+               QCoreApplication::sendPostedEvents();
+           })
+        << QStringList{message(20), message(10), QStringLiteral("Notification text: 1 character left")};
+    QTest::addRow("a paste over a telling count tells where it lands")
+        << UserSteps([=](TFormMain& form) {
+               TypeKeys(memo(form), QString(80, u'a'));
+               Paste(memo(form), QString(20, u'b'));
+           })
+        << QStringList{message(7)};
+    QTest::addRow("a paste cut at the limit tells once")
+        << UserSteps([=](TFormMain& form) {
+               TypeKeys(memo(form), QString(100, u'a'));
+               Paste(memo(form), QString(20, u'b'));
+           })
+        << QStringList{message(20), message(10), message(0)};
+    QTest::addRow("down again after deleting")
+        << UserSteps([=](TFormMain& form) {
+               TypeKeys(memo(form), QString(107, u'a'));
+               for (int i = 0; i < 15; ++i) {
+                   QTest::keyClick(memo(form), Qt::Key_Backspace);
+               }
+               TypeKeys(memo(form), QString(5, u'a'));
+           })
+        << QStringList{message(20), message(10), message(0), message(10)};
+    QTest::addRow("the long text full and on")
+        << UserSteps([](TFormMain& form) {
+               Control<QCheckBox>(form, "CBLongText")->setChecked(true);
+               auto* field = Control<QLineEdit>(form, "EditLongText");
+               QTest::keyClicks(field, QString(530, u'a'));
+               TypeKeys(field, QString(27, u'a'));
+           })
+        << QStringList{QStringLiteral("Long text: 20 characters left"),
+                       QStringLiteral("Long text: 10 characters left"),
+                       QStringLiteral("Long text: 0 characters left"),
+                       QStringLiteral("Long text: 0 characters left"),
+                       QStringLiteral("Long text: 0 characters left")};
+    QTest::addRow("reset")
+        << UserSteps([=](TFormMain& form) {
+               TypeKeys(memo(form), QStringLiteral("Hi"));
+               Control<QPushButton>(form, "BtnResetFields")->click();
+               QCoreApplication::sendPostedEvents();
+           })
+        << QStringList{message(107)};
+}
+
+void AccessibilityTest::countIsToldWhenItMatters()
+{
+    QFETCH(UserSteps, steps);
+    QFETCH(QStringList, expected);
+
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::sendPostedEvents();
+
+    steps(form);
+    QCOMPARE(Told(form), expected);
+}
+
+void AccessibilityTest::captionsAreLeftToTheControls_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("saidBy");
+    // Each caption's words are in the name of the control beside it.
+    QTest::addRow("message") << "Label1" << "Label2";
+    QTest::addRow("message counter") << "Label3" << "Label2";
+    QTest::addRow("App ID") << "Label7" << "Label9";
+    QTest::addRow("secret") << "Label8" << "Label10";
+}
+
+void AccessibilityTest::captionsAreLeftToTheControls()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, saidBy);
+
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // On the screen, but not for screen readers.
+    const QLabel* label = form.findChild<QLabel*>(caption);
+    QVERIFY(label->isVisible());
+    QVERIFY(Accessible(form, caption)->state().invisible);
+    QCOMPARE(Accessible(form, caption)->text(QAccessible::Name), label->text());
+    QVERIFY(!Accessible(form, saidBy)->state().invisible);
+}
+
+void AccessibilityTest::memoIsLabelledByItsCounter()
+{
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // A screen reader says the label with the memo, and with it the count.
+    const auto labels =
+        Accessible(form, QStringLiteral("MemoNotificationText"))->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), form.findChild<QObject*>(QStringLiteral("Label2")));
+}
+
+void AccessibilityTest::memoIsBoldOnlyOnTheScreen()
+{
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    platform.Run(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto* memo = Control<NotificationMemo>(form, "MemoNotificationText");
+    Type(memo, QStringLiteral("Hi"));
+
+    // The characters' formats, which screen readers read, hold no bold weight...
+    int start = 0;
+    int end = 0;
+    const QString attributes =
+        Accessible(form, QStringLiteral("MemoNotificationText"))->textInterface()->attributes(
+            1, &start, &end);
+    QVERIFY2(!attributes.contains(QStringLiteral("font-weight:bold")), qPrintable(attributes));
+    // ...while the text is drawn bold.
+    const QList<QTextLayout::FormatRange> drawn =
+        memo->document()->firstBlock().layout()->formats();
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(drawn.first().start, 0);
+    QCOMPARE(drawn.first().length, 2);
+    QCOMPARE(drawn.first().format.fontWeight(), int(QFont::Bold));
 }
 
 QTEST_MAIN(AccessibilityTest)

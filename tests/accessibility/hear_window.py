@@ -1,0 +1,323 @@
+"""Listens to what the Orca screen reader says of Tellwisp Sender's window.
+
+Started by orca_speech.sh inside a private D-Bus session, once the window is shown and has the
+keyboard focus. It starts Orca with its debug log going to a pseudo-terminal, so that Orca writes
+it line by line (to a file it would write blocks), and reads what Orca speaks from the log's
+"SPEECH OUTPUT" lines. Keys are typed with xdotool, as a person would. Each step waits for
+Orca's own log lines, never for a fixed time; every wait is bounded. Each failed expectation is
+printed; the exit status is 1 if any failed.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+import tty
+
+TIMEOUT = 60  # seconds for Orca to say something expected; a busy machine slows it much
+MESSAGE_MAX = 107
+
+SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'[\[{]")
+
+failures = []
+
+
+def expect(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what, file=sys.stderr)
+    return condition
+
+
+class OrcaLog:
+    """Orca's debug log as it is written, kept line by line."""
+
+    def __init__(self, copy_path):
+        self.lines = []
+        self._changed = threading.Condition()
+        self._master, slave = os.openpty()
+        tty.setraw(slave)  # no line-ending translation
+        self.device = os.ttyname(slave)
+        self._slave = slave
+        self._copy = open(copy_path, "w", encoding="utf-8", errors="replace")
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                data = os.read(self._master, 65536)
+            except OSError:
+                break
+            if not data:
+                break
+            pending += data
+            *complete, pending = pending.split(b"\n")
+            with self._changed:
+                for raw in complete:
+                    line = raw.decode("utf-8", errors="replace").rstrip("\r")
+                    self.lines.append(line)
+                    self._copy.write(line + "\n")
+                self._copy.flush()
+                self._changed.notify_all()
+
+    def mark(self):
+        with self._changed:
+            return len(self.lines)
+
+    def wait_for(self, found, start, seconds=TIMEOUT):
+        """Waits until found(lines since start) is true; returns whether it came to be."""
+        deadline = time.monotonic() + seconds
+        with self._changed:
+            while not found(self.lines[start:]):
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return False
+                self._changed.wait(left)
+            return True
+
+    def spoken(self, start, end=None):
+        with self._changed:
+            lines = self.lines[start:end]
+        return [m.group(1) for m in map(SPOKEN.search, lines) if m]
+
+    def wait_to_say(self, words, start, seconds=TIMEOUT):
+        """Waits until Orca has said something containing `words` since `start`."""
+        return self.wait_for(
+            lambda lines: any(m and words in m.group(1) for m in map(SPOKEN.search, lines)),
+            start,
+            seconds,
+        )
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True, timeout=TIMEOUT)
+
+
+def counts_said(spoken):
+    return [s for s in spoken if "characters left" in s or "character left" in s]
+
+
+def start(log):
+    mark = 0
+    expect(log.wait_to_say("Screen reader on", mark), "Orca did not start")
+    # Orca finds the window that has the focus and reads it with its focused control.
+    expect(
+        log.wait_to_say("Tellwisp Sender 1.2 frame", mark),
+        f"Orca did not read the window; it said {log.spoken(mark)}",
+    )
+    expect(
+        log.wait_to_say(f"Notification text: {MESSAGE_MAX} characters left", mark),
+        f"Orca did not read the focused memo with its count; it said {log.spoken(mark)}",
+    )
+
+
+def type_to_the_limit(log, memo_text):
+    """Types the memo full and two keys more; memo_text gets what the memo holds."""
+    mark = log.mark()
+    # One key at a time, each handled by Orca before the next: typed faster than a busy
+    # machine lets Orca follow, its queue overflows and it drops events, as it would for a
+    # person typing then.
+    words = "Hello from the screen reader test typing on towards the limit of the memo "
+    for i in range(MESSAGE_MAX + 2):
+        letter = words[i % len(words)]
+        key_mark = log.mark()
+        keys("space" if letter == " " else letter)
+        if i < MESSAGE_MAX:
+            memo_text.append(letter)
+            handled = "Dequeued object:text-caret-moved"
+        else:
+            handled = "KEYBOARD_EVENT"
+        expect(
+            log.wait_for(lambda lines: any(handled in line for line in lines), key_mark),
+            f"Orca did not follow the typing of key {i + 1}",
+        )
+    # 20, 10 and 0 left, then 0 left for each refused key; nothing else.
+    expected = [f"Notification text: {left} characters left" for left in (20, 10, 0, 0, 0)]
+    complete = log.wait_for(
+        lambda lines: len(counts_said(log.spoken(mark))) >= len(expected), mark
+    )
+    said = [s.rstrip(".").replace("notification ", "", 1) for s in counts_said(log.spoken(mark))]
+    expect(
+        complete and said == expected,
+        f"while typing to the limit Orca said the counts {said}, not {expected}",
+    )
+
+
+def where_am_i(log, memo_text):
+    mark = log.mark()
+    keys("KP_Enter")
+    expect(
+        log.wait_for(
+            lambda lines: any("Handler is Perform the basic Where Am I" in line for line in lines),
+            mark,
+        ),
+        "KP_Enter did not ask Orca where am I",
+    )
+    expect(
+        log.wait_to_say("Notification text: 0 characters left", mark),
+        f"Where Am I in the memo did not say its count; it said {log.spoken(mark)}",
+    )
+    # It reads the line of the memo that holds the cursor: the last.
+    expect(
+        log.wait_to_say(memo_text[-20:], mark),
+        f"Where Am I in the memo did not read its text; it said {log.spoken(mark)}",
+    )
+
+
+def detailed_where_am_i(log, memo_text):
+    mark = log.mark()
+    # Twice within Orca's double-click time.
+    keys("KP_Enter", "KP_Enter")
+    expect(
+        log.wait_for(
+            lambda lines: any(
+                "Handler is Perform the detailed Where Am I" in line for line in lines
+            ),
+            mark,
+        ),
+        "KP_Enter twice did not ask Orca the detailed where am I",
+    )
+    detailed = None
+    for i, line in enumerate(log.lines[mark:], mark):
+        if "Handler is Perform the detailed Where Am I" in line:
+            detailed = i
+            break
+    if detailed is None:
+        return
+    expect(
+        log.wait_to_say(memo_text[-20:], detailed),
+        f"detailed Where Am I did not read the memo; it said {log.spoken(detailed)}",
+    )
+    expect(
+        log.wait_to_say("0 characters left", detailed),
+        f"detailed Where Am I did not say the count; it said {log.spoken(detailed)}",
+    )
+    errors = [line for line in log.lines[detailed:] if "Traceback" in line or "Error:" in line]
+    expect(not errors, f"Orca failed during the detailed Where Am I: {errors}")
+
+
+def flat_review(log):
+    """Reads the window line by line with Orca's flat review; returns the lines."""
+    review = re.compile(r" - SPEECH OUTPUT: '(.*)'\[")
+    read = []
+
+    def next_line(start):
+        found = []
+
+        def has_line(lines):
+            found[:] = [m.group(1) for m in map(review.search, lines) if m]
+            return bool(found)
+
+        return found[0] if log.wait_for(has_line, start) else None
+
+    mark = log.mark()
+    keys("Insert+KP_Home")  # to the window's first line
+    line = next_line(mark)
+    while line is not None and len(read) < 20:
+        read.append(line)
+        if "Send Push" in line:
+            break
+        mark = log.mark()
+        keys("KP_Page_Up")  # the next line
+        line = next_line(mark)
+    expect(read and "Send Push" in read[-1], f"flat review did not reach the buttons: {read}")
+    return read
+
+
+def check_flat_review(read, app_id):
+    expect(
+        read[:1] == ["Notification text: 0 characters left"],
+        f"flat review's first line is {read[:1]}",
+    )
+    expect(f"App ID {app_id}" in read, f"flat review has no line 'App ID {app_id}': {read}")
+    expect("Secret set" in read, f"flat review has no line 'Secret set': {read}")
+    for line in read:
+        for words in ("characters left", "App ID", "AppID", "Secret", "Notification Text"):
+            expect(
+                line.lower().count(words.lower()) <= 1,
+                f"flat review says '{words}' twice in '{line}'",
+            )
+        expect("Tellwisp" not in line, f"flat review reads a caption: '{line}'")
+
+
+def reset(log):
+    # Reset Fields is six stops on in the window's tab order (the hidden fields take none).
+    stops = [
+        "Long Text",
+        "Open URL",
+        "Own Icon",
+        "Custom Notification Title",
+        "Picture In Notification",
+        "Reset Fields",
+    ]
+    for stop in stops:
+        mark = log.mark()
+        keys("Tab")
+        if not expect(
+            log.wait_to_say(stop, mark), f"Tab did not reach {stop}; Orca said {log.spoken(mark)}"
+        ):
+            return
+    mark = log.mark()
+    keys("space")
+    expect(
+        log.wait_to_say(f"Notification text: {MESSAGE_MAX} characters left", mark),
+        f"after Reset Fields Orca did not say the emptied memo; it said {log.spoken(mark)}",
+    )
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--prefs", required=True, help="folder for Orca's settings")
+    parser.add_argument("--log", required=True, help="where to keep Orca's debug log")
+    parser.add_argument("--app-id", required=True)
+    parser.add_argument("--secret", required=True)
+    options = parser.parse_args()
+
+    log = OrcaLog(options.log)
+    orca = subprocess.Popen(
+        ["orca", "--disable", "braille", "--disable", "braille-monitor",
+         "--user-prefs", options.prefs, "--debug-file", log.device],
+        stdin=subprocess.DEVNULL,
+    )
+    memo_text = []
+    try:
+        steps = [
+            lambda: start(log),
+            lambda: type_to_the_limit(log, memo_text),
+            lambda: where_am_i(log, "".join(memo_text)),
+            lambda: detailed_where_am_i(log, "".join(memo_text)),
+            lambda: check_flat_review(flat_review(log), options.app_id),
+            lambda: reset(log),
+        ]
+        for step in steps:
+            try:
+                step()
+            except (AssertionError, subprocess.SubprocessError) as error:
+                expect(False, str(error))
+        spoken = log.spoken(0)
+        expect(
+            not any(options.secret in s for s in spoken), "Orca spoke the secret"
+        )
+        expect(
+            not any(options.secret in line for line in log.lines),
+            "the secret is in Orca's log",
+        )
+        errors = [line for line in log.lines if "Traceback" in line]
+        expect(not errors, f"Orca logged {len(errors)} error(s); see its log")
+    finally:
+        orca.terminate()
+        try:
+            orca.wait(10)
+        except subprocess.TimeoutExpired:
+            orca.kill()
+            orca.wait()
+    print(f"{len(failures)} failure(s)" if failures else "Orca says what it should")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
