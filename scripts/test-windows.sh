@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 scripts/windows/install-deps.sh
 
 started=$SECONDS
@@ -62,9 +62,10 @@ zip=build-windows/TellwispSender-1.2.0-win64.zip
 echo "Built the program, its tests and $zip ($(elapsed))"
 
 # The capture server runs here, on the build machine's own Qt.
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+# (scripts/run.sh may have configured build/ without the tests.)
+build_type=()
+[ -f build/CMakeCache.txt ] || build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake -S . -B build "${build_type[@]}" -DTELLWISP_BUILD_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target tellwisp-capture-server >/dev/null
 
 # --- Wine on a private X server --------------------------------------------------------------
