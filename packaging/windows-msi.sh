@@ -6,8 +6,8 @@
 #   windows-msi.sh ZIP MSI [VERSION]
 #
 # VERSION (a.b.c) is read from the zip's name (TellwispSender-a.b.c-win64.zip) unless given.
-# The product code follows from the version and the package code from the zip's contents, so
-# that the same zip gives the same codes; the installer's own time is the zip's.
+# The product code follows from the version and the package code from the version and the
+# zip's contents, so that the same zip gives the same installer; its own time is the zip's.
 set -euo pipefail
 zip=$(realpath "$1")
 msi=$2
@@ -45,7 +45,7 @@ guid() {
     python3 -c 'import sys, uuid; print(str(uuid.uuid5(uuid.NAMESPACE_URL, sys.argv[1])).upper())' "$1"
 }
 product_code=$(guid "https://www.tellwisp.com/sender/windows/product/$version")
-package_code=$(guid "https://www.tellwisp.com/sender/windows/package/$(sha256sum <"$zip" | cut -c1-64)")
+package_code=$(guid "https://www.tellwisp.com/sender/windows/package/$version/$(sha256sum <"$zip" | cut -c1-64)")
 
 # wixl takes the files' paths relative to its folder. It stamps the installer with the time of
 # its run, which here stands still at the zip's time; its random package code is replaced.
