@@ -19,8 +19,10 @@ endif()
 if(NOT epoch MATCHES "^[0-9]+$")
     message(FATAL_ERROR "no time for the package's files (SOURCE_DATE_EPOCH is '${epoch}')")
 endif()
-# The archive writers that read it take it from here too.
+# The archive writers that read it take it from here too; a zip's times are local times, here
+# those of UTC wherever the package is made.
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+set(ENV{TZ} UTC)
 
 file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 execute_process(COMMAND touch -h -d "@${epoch}" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}" ${staged}

@@ -170,10 +170,24 @@ while read -r dll; do
     fi
 done < <(cd "$unpacked_zip" && find . -iname '*.dll' ! -iname 'TellwispSender*')
 
-# Packed again later into another folder, the zip is the same; so is the installer made from it.
-(cd build-windows && cpack -G ZIP -B "$work/zip-again" >/dev/null)
-if ! cmp "$zip" "$work/zip-again/$(basename "$zip")"; then
-    echo "test-windows: two zips of the same build differ" >&2
+# Built again from a copy of the sources at another path, at another time, the zip is the same
+# (the program alone, without tests); so is the installer made from it.
+again=$work/again/tellwisp-sender-source
+mkdir -p "$again"
+git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    tar --null -T - -cf - | tar -C "$again" -xf -
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) TZ=Pacific/Auckland bash -c '
+    cmake -S "$1" -B "$1/build-again" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTELLWISP_BUILD_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE="$1/scripts/windows/mingw-toolchain.cmake" \
+        -DTELLWISP_QT_DIR="$2" -DCMAKE_PREFIX_PATH="$2" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$3/cmake" &&
+    cmake --build "$1/build-again" -j"$(nproc)" &&
+    (cd "$1/build-again" && cpack -G ZIP)' - "$again" "$qt" "$multiarch" >"$work/zip-again.log" 2>&1 ||
+    { tail -n 40 "$work/zip-again.log" >&2; echo "test-windows: the second build failed" >&2; exit 1; }
+if ! cmp "$zip" "$again/build-again/$(basename "$zip")"; then
+    cp "$again/build-again/$(basename "$zip")" "build-windows/again-$(basename "$zip")"
+    echo "test-windows: the zip built again differs (kept as build-windows/again-$(basename "$zip"))" >&2
     exit 1
 fi
 msi=build-windows/TellwispSender-1.2.0-win64.msi

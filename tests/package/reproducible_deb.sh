@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Anyone can check that a Debian package was built from a given commit by building it again:
 # this builds the package twice from the same sources, in two copies at different paths, made
-# at different times, with different umasks and in build folders of different names, and
+# at different times, with different umasks, time zones and build-folder names, and
 # requires the two packages to be identical byte for byte. Only the program is built (no
 # tests), as a package build does.
 #
@@ -41,12 +41,13 @@ done
 SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 
-# build NAME SOURCE_FOLDER BUILD_FOLDER_NAME UMASK FILE_TIME: copies the sources and builds the
+# build NAME SOURCE_FOLDER BUILD_FOLDER_NAME UMASK FILE_TIME TZ: copies the sources and builds the
 # package; prints its path.
 build() {
-    local name=$1 src=$2 build_name=$3 mask=$4 file_time=$5
+    local name=$1 src=$2 build_name=$3 mask=$4 file_time=$5 zone=$6
     (
         umask "$mask"
+        export TZ=$zone
         mkdir -p "$src"
         tar -C "$source_dir" -cf - -- "${present[@]}" | tar -C "$src" -xf - --no-same-permissions
         find "$src" -exec touch -h -d "$file_time" {} +
@@ -64,8 +65,8 @@ build() {
     printf '%s\n' "${debs[0]}"
 }
 
-first=$(build first "$work/a/tellwisp-sender" build 022 '2020-02-02 02:02:02')
-second=$(build second "$work/second-copy/elsewhere/source" out-of-tree-build 027 '@0')
+first=$(build first "$work/a/tellwisp-sender" build 022 '2020-02-02 02:02:02' UTC)
+second=$(build second "$work/second-copy/elsewhere/source" other-build 027 '@0' Pacific/Auckland)
 echo "built $(basename "$first") twice: in $work/a and in $work/second-copy"
 
 if cmp "$first" "$second"; then
