@@ -118,12 +118,9 @@ set(CPACK_PACKAGE_HOMEPAGE_URL https://www.tellwisp.com)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
-# The same commit gives the same packages: fixed file times, folders made alike whatever the
-# umask.
+# The same commit gives the same packages: fixed file times and folder modes.
 set(CPACK_TELLWISP_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/FixedFileTimes.cmake)
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/ReproducibleStaging.cmake)
 
 if(NOT WIN32)
     set(CPACK_GENERATOR DEB)

@@ -3,7 +3,8 @@
 # this builds the package twice from the same sources, in two copies at different paths, made
 # at different times, with different umasks, time zones and build-folder names, and
 # requires the two packages to be identical byte for byte. Only the program is built (no
-# tests), as a package build does.
+# tests), as a package build does. CPack runs under umask 022, as dpkg-buildpackage does: it
+# writes the modes that its umask leaves into the .deb's member headers.
 #
 #   reproducible_deb.sh SOURCE_DIR [ARTIFACTS_DIR]
 #
@@ -54,7 +55,7 @@ build() {
         cmake -S "$src" -B "$src/$build_name" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DTELLWISP_BUILD_TESTS=OFF >"$work/$name.log" 2>&1 &&
             cmake --build "$src/$build_name" -j"$(nproc)" >>"$work/$name.log" 2>&1 &&
-            (cd "$src/$build_name" && cpack -G DEB -B "$src/$build_name/package") \
+            (cd "$src/$build_name" && umask 022 && cpack -G DEB -B "$src/$build_name/package") \
                 >>"$work/$name.log" 2>&1
     ) || {
         tail -n 40 "$work/$name.log" >&2

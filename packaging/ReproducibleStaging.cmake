@@ -1,6 +1,8 @@
 # Run by CPack once the files are staged, before it packs them: every file and folder gets one
-# time, that of the last commit, so that a package built twice from the same commit, in any
-# folder and at any time, is the same byte for byte. SOURCE_DATE_EPOCH, when set, gives the time
+# time, that of the last commit, and every folder the same mode, so that a package built twice
+# from the same commit, in any folder and at any time, is the same byte for byte. (CPack gives
+# the members of a .deb the modes its umask leaves, so it runs under umask 022, as
+# dpkg-buildpackage does.) SOURCE_DATE_EPOCH, when set, gives the time
 # instead; a source without its history takes the date of the changelog's latest entry.
 if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(epoch "$ENV{SOURCE_DATE_EPOCH}")
@@ -27,3 +29,10 @@ set(ENV{TZ} UTC)
 file(GLOB_RECURSE staged LIST_DIRECTORIES true "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*")
 execute_process(COMMAND touch -h -d "@${epoch}" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}" ${staged}
     COMMAND_ERROR_IS_FATAL ANY)
+# Files have the modes their install rules give; folders that staging made follow the umask.
+foreach(path IN LISTS staged)
+    if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+        file(CHMOD "${path}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+            GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    endif()
+endforeach()
