@@ -71,6 +71,7 @@ done
 qt_upstream=${qt_version%%+*}
 qt_upstream=${qt_upstream%%-*}
 
+mkdir -p "$(dirname "$output")"
 {
     cat <<EOF
 Tellwisp Sender for Windows: third-party software and its licences
