@@ -205,7 +205,8 @@ new_prefix "$msi_prefix"
 packaging/windows-msi.sh "$zip" "$work/earlier.msi" 1.1.0
 msiexec_in_prefix() {
     local status=0
-    WINEPREFIX=$msi_prefix wine msiexec "$1" "$(winepath -w "$2")" /qn >>"$work/msiexec.log" 2>&1 ||
+    WINEPREFIX=$msi_prefix wine msiexec "$1" "$(WINEPREFIX=$msi_prefix winepath -w "$2")" /qn \
+        >>"$work/msiexec.log" 2>&1 ||
         status=$?
     WINEPREFIX=$msi_prefix wineserver -w
     if [ "$status" -ne 0 ]; then
