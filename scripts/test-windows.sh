@@ -54,7 +54,7 @@ cached curl scripts/windows/build-curl.sh "$curl_dir"
 
 # --- The program, its tests and the zip -----------------------------------------------------
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLWISP_BUILD_TESTS=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
     -DTELLWISP_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
