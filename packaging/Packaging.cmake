@@ -116,7 +116,9 @@ set(CPACK_PACKAGE_VERSION
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "send push notifications to every user of a Tellwisp app")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://www.tellwisp.com)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+if(NOT MINGW) # a MinGW program is stripped by its linker (see CMakeLists.txt)
+    set(CPACK_STRIP_FILES ON)
+endif()
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # The same commit gives the same packages: fixed file times and folder modes.
 set(CPACK_TELLWISP_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
