@@ -83,8 +83,29 @@ if(WIN32)
             endif()
             file(REAL_PATH "${runtime_path}" runtime_path)
             install(FILES ${runtime_path} DESTINATION .)
+            list(APPEND runtime_paths ${runtime_path})
         endforeach()
     endif()
+
+    # The licences of everything in the folder: the program's own, and a notice naming each
+    # DLL, its version and the Debian source package it was built from, with the full licence
+    # texts from the Debian packages installed here.
+    install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+    get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+    if(EXISTS ${qt_prefix}/debian-source-version)
+        file(STRINGS ${qt_prefix}/debian-source-version qt_source_version LIMIT_COUNT 1)
+    else()
+        execute_process(COMMAND dpkg-query -W -f=\${source:Version} qt6-base-dev
+            OUTPUT_VARIABLE qt_source_version COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+    set(notices ${CMAKE_CURRENT_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
+    execute_process(
+        COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows-notices.sh ${notices}
+            ${qt_source_version}
+            Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
+            styles/qwindowsvistastyle.dll -- ${runtime_paths}
+        COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${notices} DESTINATION .)
 endif()
 
 set(CPACK_PACKAGE_NAME ${TELLWISP_PACKAGE_NAME})
@@ -95,8 +116,13 @@ set(CPACK_PACKAGE_VERSION
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "send push notifications to every user of a Tellwisp app")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://www.tellwisp.com)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
+if(NOT MINGW) # a MinGW program is stripped by its linker (see CMakeLists.txt)
+    set(CPACK_STRIP_FILES ON)
+endif()
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+# The same commit gives the same packages: fixed file times and folder modes.
+set(CPACK_TELLWISP_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/ReproducibleStaging.cmake)
 
 if(NOT WIN32)
     set(CPACK_GENERATOR DEB)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the program and its tests in build/.
+# Configures and builds the program and its tests in build/ (also where scripts/run.sh built the
+# program alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELLWISP_BUILD_TESTS=ON
 cmake --build build -j"$(nproc)"

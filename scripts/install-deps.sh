@@ -1,13 +1,35 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Tellwisp Sender needs on Debian 12 or Ubuntu.
+# Installs what Tellwisp Sender needs on Debian 12 or Ubuntu: by default only what building
+# and running the program takes; with --test also everything the tests use.
 # Packages already there are left alone, so this is quick after the first run.
+#
+#   scripts/install-deps.sh [--test]
 set -euo pipefail
 
-packages=(
+with_tests=0
+case ${1:-} in
+'') ;;
+--test) with_tests=1 ;;
+*)
+    echo "usage: scripts/install-deps.sh [--test]" >&2
+    exit 2
+    ;;
+esac
+
+# Building and running the program
+run_packages=(
     cmake g++ make pkg-config # build
-    qt6-base-dev libgl-dev    # Qt 6 Widgets, Network for the test server
+    qt6-base-dev libgl-dev    # Qt 6 Widgets
     curl ca-certificates      # the program sends through curl
     fonts-dejavu-core         # a sans-serif font for the window
+)
+run_optional=(
+    qt6-qpa-plugins # the X11 and offscreen platforms, where a release packs them apart
+    qt6-wayland     # native Wayland windows
+)
+
+# The tests, beside the above
+packages=(
     openssl                   # certificates for the local HTTPS test server
     xvfb xauth xdotool x11-utils imagemagick # real-window tests and their screenshots
     binutils-mingw-w64-x86-64 # checks the Windows resource script
@@ -21,19 +43,24 @@ packages=(
 )
 optional=(
     libclang-rt-dev # libFuzzer's runtime; its package name differs between releases
-    qt6-qpa-plugins # the X11 and offscreen platforms, where a release packs them apart
-    qt6-wayland     # native Wayland windows
 )
+
+wanted=("${run_packages[@]}")
+wanted_optional=("${run_optional[@]}")
+if [ "$with_tests" -eq 1 ]; then
+    wanted+=("${packages[@]}")
+    wanted_optional+=("${optional[@]}")
+fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
 
 missing=()
-for package in "${packages[@]}"; do
+for package in "${wanted[@]}"; do
     installed "$package" || missing+=("$package")
 done
 # An optional package that this release does not have is no reason to update the lists.
 missing_optional=()
-for package in "${optional[@]}"; do
+for package in "${wanted_optional[@]}"; do
     installed "$package" || ! apt-cache show "$package" >/dev/null 2>&1 ||
         missing_optional+=("$package")
 done
@@ -43,7 +70,7 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-for package in "${optional[@]}"; do
+for package in "${wanted_optional[@]}"; do
     if ! installed "$package" && apt-cache show "$package" >/dev/null 2>&1; then
         missing+=("$package")
     fi

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Tellwisp Sender. The program reads
-# build/TellwispSender.ini, beside the executable, when there is one, and otherwise
-# ~/.config/tellwisp-sender/TellwispSender.ini (see README.md).
+# Installs what building and running needs, builds the program alone, and starts Tellwisp
+# Sender. The program reads build/TellwispSender.ini, beside the executable, when there is one,
+# and otherwise ~/.config/tellwisp-sender/TellwispSender.ini (see README.md).
+#
+# A new build folder is configured without the tests, so that nothing of them is installed or
+# built; scripts/test.sh turns them on in the same folder, and a folder that has them keeps
+# them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ -f build/CMakeCache.txt ] || options+=(-DTELLWISP_BUILD_TESTS=OFF)
+cmake -S . -B build "${options[@]}"
+cmake --build build -j"$(nproc)" --target TellwispSender
 exec build/TellwispSender

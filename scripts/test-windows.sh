@@ -4,6 +4,9 @@
 #     in a cache folder outside the project, keyed by the script that builds it;
 #  2. the program, its tests and the portable zip build-windows/TellwispSender-1.2.0-win64.zip;
 #  3. the zip, unpacked into an empty folder of a fresh Wine prefix, must start its window;
+#     the licences in it; the zip, and the installer build-windows/TellwispSender-1.2.0-win64.msi,
+#     made again the same; the installer upgrading an earlier version, starting the program and
+#     uninstalling in a fresh prefix;
 #  4. every test under Wine, in a private prefix where curl is installed as on Windows, the
 #     end-to-end test sending through curl.exe to the local HTTPS capture server.
 #
@@ -12,7 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 scripts/windows/install-deps.sh
 
 started=$SECONDS
@@ -51,7 +54,7 @@ cached curl scripts/windows/build-curl.sh "$curl_dir"
 
 # --- The program, its tests and the zip -----------------------------------------------------
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLWISP_BUILD_TESTS=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
     -DTELLWISP_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
@@ -62,9 +65,10 @@ zip=build-windows/TellwispSender-1.2.0-win64.zip
 echo "Built the program, its tests and $zip ($(elapsed))"
 
 # The capture server runs here, on the build machine's own Qt.
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
+# (scripts/run.sh may have configured build/ without the tests.)
+build_type=()
+[ -f build/CMakeCache.txt ] || build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+cmake -S . -B build "${build_type[@]}" -DTELLWISP_BUILD_TESTS=ON >/dev/null
 cmake --build build -j"$(nproc)" --target tellwisp-capture-server >/dev/null
 
 # --- Wine on a private X server --------------------------------------------------------------
@@ -149,6 +153,127 @@ if [ -z "$window" ]; then
     exit 1
 fi
 echo "The program from the unpacked zip showed its window under Wine ($(elapsed))"
+
+# --- Licences, reproducibility and the installer ---------------------------------------------
+# The licences travel with the files: every DLL of the zip is named in the third-party notice.
+unpacked_zip=$work/zip/TellwispSender-1.2.0-win64
+for required in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+    if [ ! -s "$unpacked_zip/$required" ]; then
+        echo "test-windows: the zip holds no $required" >&2
+        exit 1
+    fi
+done
+while read -r dll; do
+    if ! grep -qF "  ${dll#./}" "$unpacked_zip/THIRD-PARTY-NOTICES.txt"; then
+        echo "test-windows: THIRD-PARTY-NOTICES.txt does not name ${dll#./}" >&2
+        exit 1
+    fi
+done < <(cd "$unpacked_zip" && find . -iname '*.dll' ! -iname 'TellwispSender*')
+
+# Built again from a copy of the sources at another path, at another time, the zip is the same
+# (the program alone, without tests); so is the installer made from it.
+again=$work/again/tellwisp-sender-source
+mkdir -p "$again"
+git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
+    tar --null -T - -cf - | tar -C "$again" -xf -
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) TZ=Pacific/Auckland bash -c '
+    cmake -S "$1" -B "$1/build-again" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DTELLWISP_BUILD_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE="$1/scripts/windows/mingw-toolchain.cmake" \
+        -DTELLWISP_QT_DIR="$2" -DCMAKE_PREFIX_PATH="$2" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$3/cmake" &&
+    cmake --build "$1/build-again" -j"$(nproc)" &&
+    (cd "$1/build-again" && cpack -G ZIP)' - "$again" "$qt" "$multiarch" >"$work/zip-again.log" 2>&1 ||
+    { tail -n 40 "$work/zip-again.log" >&2; echo "test-windows: the second build failed" >&2; exit 1; }
+if ! cmp "$zip" "$again/build-again/$(basename "$zip")"; then
+    cp "$again/build-again/$(basename "$zip")" "build-windows/again-$(basename "$zip")"
+    echo "test-windows: the zip built again differs (kept as build-windows/again-$(basename "$zip"))" >&2
+    exit 1
+fi
+msi=build-windows/TellwispSender-1.2.0-win64.msi
+packaging/windows-msi.sh "$zip" "$msi"
+packaging/windows-msi.sh "$zip" "$work/again.msi"
+if ! cmp "$msi" "$work/again.msi"; then
+    echo "test-windows: two installers made from the same zip differ" >&2
+    exit 1
+fi
+echo "Built $msi; the zip and the installer come out the same when made again ($(elapsed))"
+
+# Installed into a fresh prefix over an earlier version, which it replaces; started; removed.
+msi_prefix=$root/build-windows/wine-msi
+new_prefix "$msi_prefix"
+packaging/windows-msi.sh "$zip" "$work/earlier.msi" 1.1.0
+msiexec_in_prefix() {
+    local status=0
+    WINEPREFIX=$msi_prefix wine msiexec "$1" "$(WINEPREFIX=$msi_prefix winepath -w "$2")" /qn \
+        >>"$work/msiexec.log" 2>&1 ||
+        status=$?
+    WINEPREFIX=$msi_prefix wineserver -w
+    if [ "$status" -ne 0 ]; then
+        cat "$work/msiexec.log" >&2
+        echo "test-windows: msiexec $1 $(basename "$2") ended with $status" >&2
+        exit 1
+    fi
+}
+# The products in "Apps": "name|version|publisher", one a line.
+listed_products() {
+    local root_key
+    for root_key in HKCU HKLM; do
+        WINEPREFIX=$msi_prefix wine reg query \
+            "$root_key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null
+    done | tr -d '\r' | awk '
+        /^HKEY_/ { if (name != "") print name "|" version "|" publisher; name = version = publisher = "" }
+        $1 == "DisplayName" { $1 = $2 = ""; sub(/^ +/, ""); name = $0 }
+        $1 == "DisplayVersion" { version = $3 }
+        $1 == "Publisher" { $1 = $2 = ""; sub(/^ +/, ""); publisher = $0 }
+        END { if (name != "") print name "|" version "|" publisher }' | grep '^Tellwisp' || true
+}
+msi_fail() {
+    echo "test-windows: $*" >&2
+    exit 1
+}
+msiexec_in_prefix /i "$work/earlier.msi"
+[ "$(listed_products)" = 'Tellwisp Sender|1.1.0|Tellwisp' ] ||
+    msi_fail "after installing 1.1.0, Apps lists: $(listed_products)"
+msiexec_in_prefix /i "$msi"
+[ "$(listed_products)" = 'Tellwisp Sender|1.2.0|Tellwisp' ] ||
+    msi_fail "after the upgrade to 1.2.0, Apps lists: $(listed_products)"
+
+installed=$(find "$msi_prefix/drive_c/users" -type d -path '*/AppData/Local/Programs/Tellwisp Sender')
+[ -n "$installed" ] || msi_fail "nothing in the user's AppData/Local/Programs/Tellwisp Sender"
+diff <(cd "$unpacked_zip" && find . -type f | LC_ALL=C sort) \
+    <(cd "$installed" && find . -type f | LC_ALL=C sort) >&2 ||
+    msi_fail "the installed files (>) are not those of the zip (<)"
+(cd "$unpacked_zip" && find . -type f -exec cmp {} "$installed/{}" \;) ||
+    msi_fail "an installed file differs from the zip's"
+shortcut=$(find "$msi_prefix/drive_c/users" -path '*/Start Menu/Programs/Tellwisp Sender.lnk')
+[ -n "$shortcut" ] || msi_fail "no Start-menu shortcut 'Tellwisp Sender'"
+
+# No credentials file yet: the installed program asks whether to edit it.
+(cd "$installed" && WINEPREFIX=$msi_prefix WINEPATH=$curl_folder wine TellwispSender.exe \
+    >"$work/msi-program.log" 2>&1 &)
+window=''
+for ((i = 0; i < 600; i++)); do
+    window=$(xdotool search --name '^Values not set$' 2>/dev/null | head -n1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+WINEPREFIX=$msi_prefix wineserver -k 2>/dev/null || true
+if [ -z "$window" ]; then
+    cat "$work/msi-program.log" >&2
+    msi_fail "the installed program showed no question about its credentials file"
+fi
+
+# The user's own credentials file outlives the uninstall; nothing else does.
+printf '[Tellwisp Keys]\r\nAppID=msi-check\r\nSecret=msi-check-secret\r\n' \
+    >"$installed/TellwispSender.ini"
+msiexec_in_prefix /x "$msi"
+left=$(cd "$installed" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = './TellwispSender.ini ' ] || msi_fail "after the uninstall the folder holds: $left"
+[ ! -e "$shortcut" ] || msi_fail "the Start-menu shortcut is left"
+[ -z "$(listed_products)" ] || msi_fail "after the uninstall Apps lists: $(listed_products)"
+echo "The installer upgraded 1.1.0, started the program, and uninstalled leaving only the" \
+    "user's TellwispSender.ini ($(elapsed))"
 
 # --- The tests ---------------------------------------------------------------------------
 export WINEPREFIX=$root/build-windows/wine

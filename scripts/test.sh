@@ -4,7 +4,7 @@
 # test (real-window ones included) on the normal build, whose summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --test
 scripts/build.sh
 
 # A short bounded run of each fuzzer
