@@ -38,8 +38,7 @@ packages=(
     desktop-file-utils appstream lintian # validating the package
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi # reading the window over AT-SPI
     qt6ct qt6-gtk-platformtheme # the window under other desktop palettes and fonts
-    # Testing only: what the Orca screen reader says of the window
-    orca speech-dispatcher
+    orca speech-dispatcher    # what the Orca screen reader says of the window
 )
 optional=(
     libclang-rt-dev # libFuzzer's runtime; its package name differs between releases
