@@ -3,7 +3,9 @@
 #  1. the toolkit (Qt for Windows) and curl.exe, each built once from Debian's sources and kept
 #     in a cache folder outside the project, keyed by the script that builds it;
 #  2. the program, its tests and the portable zip build-windows/TellwispSender-1.2.0-win64.zip;
-#  3. the zip, unpacked into an empty folder of a fresh Wine prefix, must start its window;
+#  3. the zip, unpacked into an empty folder of a fresh Wine prefix, must start its window,
+#     whose screenshots must show the design: 584 by 354 pixels (times the scale factor), its
+#     captions in Tahoma, the bold ones bold (tests/windows/design_window.sh);
 #  4. every test under Wine, in a private prefix where curl is installed as on Windows, the
 #     end-to-end test sending through curl.exe to the local HTTPS capture server.
 #
@@ -150,6 +152,16 @@ if [ -z "$window" ]; then
 fi
 echo "The program from the unpacked zip showed its window under Wine ($(elapsed))"
 
+# --- The window as designed, measured in screenshots ---------------------------------------
+# The unpacked program on the real windows platform, at 96 dpi and at 150 %, with Wine's Tahoma:
+# the pictures stay in build-windows/acceptance-artifacts.
+wine_fonts=/usr/share/wine/fonts
+for scale in 1 1.5; do
+    WINEPREFIX=$zip_prefix WINEPATH=$curl_folder tests/windows/design_window.sh "$unpacked" \
+        "build-windows/acceptance-artifacts/window-windows-$scale.png" "$wine_fonts" "$scale"
+done
+echo "The window measured as designed under Wine ($(elapsed))"
+
 # --- The tests ---------------------------------------------------------------------------
 export WINEPREFIX=$root/build-windows/wine
 new_prefix "$WINEPREFIX"
@@ -173,6 +185,9 @@ export TELLWISP_CAPTURE_PORT TELLWISP_CAPTURE_OUT TELLWISP_CAPTURE_CERT
 # The offscreen platform's fonts: Qt for Windows ships none.
 QT_QPA_FONTDIR=$(winepath -w /usr/share/fonts/truetype/dejavu)
 export QT_QPA_FONTDIR
+# Tahoma for the test of the design's font.
+TELLWISP_DESIGN_FONTS=$(winepath -w "$wine_fonts")
+export TELLWISP_DESIGN_FONTS
 
 echo "Running the Windows tests under Wine ($(elapsed) so far)"
 ctest --test-dir build-windows --output-on-failure -j2 --timeout 600 "$@"

@@ -25,11 +25,16 @@ fail() {
 
 # Wine's display resolution, which Qt for Windows reads as the screen's scale factor.
 dpi=$(awk -v s="$scale" 'BEGIN { printf "%d", s * 96 + 0.5 }')
-font_key='HKEY_CURRENT_CONFIG\Software\Fonts'
 set_dpi() {
-    wine reg add "$font_key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    local key
+    for key in 'HKEY_CURRENT_USER\Control Panel\Desktop' 'HKEY_CURRENT_CONFIG\Software\Fonts'; do
+        wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    done
 }
 
+# Windows keeps Tahoma in its font folder, where Qt's font engine (DirectWrite) looks for it;
+# Wine's own copy lies outside the prefix, and without this the window falls back to a serif.
+cp "$fonts"/tahoma.ttf "$fonts"/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 printf '[Tellwisp Keys]\r\nAppID=4f1c-92ab-7d3e\r\nSecret=s3cr3t\r\n' >"$folder/TellwispSender.ini"
 set_dpi "$dpi"
 program_log=$(mktemp)
