@@ -153,8 +153,8 @@ fi
 echo "The program from the unpacked zip showed its window under Wine ($(elapsed))"
 
 # --- The window as designed, measured in screenshots ---------------------------------------
-# The unpacked program on the real windows platform, at 96 dpi and at 150 %, with Wine's Tahoma:
-# the pictures stay in build-windows/acceptance-artifacts.
+# The unpacked program on the real windows platform with Wine's Tahoma, at 96 dpi (client area
+# and captions) and at 150 % (client area): the pictures stay in build-windows/acceptance-artifacts.
 wine_fonts=/usr/share/wine/fonts
 for scale in 1 1.5; do
     WINEPREFIX=$zip_prefix WINEPATH=$curl_folder tests/windows/design_window.sh "$unpacked" \

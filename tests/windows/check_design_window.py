@@ -4,7 +4,7 @@
     check_design_window.py SCREENSHOT WIDTHxHEIGHT FONTS SCALE
 
 The window's client area must be the design's 584 by 354 pixels times SCALE, as must the
-screenshot. Each caption is found as the ink in its control's rectangle: pixels at least half
+screenshot. At the design's scale each caption is found as the ink in its control's rectangle: pixels at least half
 way from the rectangle's background to its darkest pixel. Its ink must be as wide and as high
 as the same text rendered by ImageMagick from Tahoma (FONTS/tahoma.ttf, FONTS/tahomabd.ttf) at
 the design's size, give or take the rasterisers' spacing; a bold caption wider than the regular
@@ -102,6 +102,13 @@ def main():
         ["convert", screenshot, "-colorspace", "Gray", "-depth", "8", "pgm:-"])
     if (width, height) != expected:
         failures.append(f"the screenshot is {width}x{height}")
+
+    if scale != 1:
+        # Wine draws Tahoma at a fractional size with clipped glyphs, which says nothing of
+        # Windows: at other scale factors only the client area is measured.
+        for failure in failures:
+            print(f"check_design_window: {failure}", file=sys.stderr)
+        return 1 if failures else 0
 
     print(f"{'control':27} {'drawn':>7}  {'Tahoma':>7}  {'other weight':>12}")
     for name, text, rect, bold, pixel_size in CAPTIONS:
