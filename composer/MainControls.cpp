@@ -13,6 +13,7 @@
 #include "composer/WholeCharacterValidator.h"
 #include "composer/WholeFrame.h"
 #include "composer/WholeTextBold.h"
+#include "composer/WindowFont.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
 
@@ -152,6 +153,7 @@ void TFormMain::CreateControls()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    UseDesignFont(*this); // before the controls, which take their fonts from the window's
 
     Label1 = CreateCaption(this, "Label1", QStringLiteral("Notification Text:"));
     Label2 =
@@ -292,8 +294,9 @@ void TFormMain::LayOutControls()
     Place(Label7, scale.Rect(16, 278, 81, 13));
     Place(Label8, scale.Rect(16, 297, 82, 13));
     // The values stand just right of the longer caption.
-    const int valueLeft = qMax(
-        scale(103), qMax(Label7->geometry().right(), Label8->geometry().right()) + 1 + scale(Gap));
+    const int valueLeft =
+        qMax(scale(103),
+             qMax(Label7->geometry().right(), Label8->geometry().right()) + 1 + scale(ValueGap));
     Label9->move(valueLeft, scale(278));
     Label10->move(valueLeft, scale(297));
 

@@ -3,9 +3,11 @@
 #  1. the toolkit (Qt for Windows) and curl.exe, each built once from Debian's sources and kept
 #     in a cache folder outside the project, keyed by the script that builds it;
 #  2. the program, its tests and the portable zip build-windows/TellwispSender-1.2.0-win64.zip;
-#  3. the zip, unpacked into an empty folder of a fresh Wine prefix, must start its window;
-#     the licences in it; the zip, and the installer build-windows/TellwispSender-1.2.0-win64.msi,
-#     made again the same; the installer upgrading an earlier version, starting the program and
+#  3. the zip, unpacked into an empty folder of a fresh Wine prefix, must start its window,
+#     whose screenshots must show the design: 584 by 354 pixels (times the scale factor), its
+#     captions in Tahoma, the bold ones bold (tests/windows/design_window.sh); the licences in
+#     the zip; the zip, and the installer build-windows/TellwispSender-1.2.0-win64.msi, made
+#     again the same; the installer upgrading an earlier version, starting the program and
 #     uninstalling in a fresh prefix;
 #  4. every test under Wine, in a private prefix where curl is installed as on Windows, the
 #     end-to-end test sending through curl.exe to the local HTTPS capture server.
@@ -154,6 +156,16 @@ if [ -z "$window" ]; then
 fi
 echo "The program from the unpacked zip showed its window under Wine ($(elapsed))"
 
+# --- The window as designed, measured in screenshots ---------------------------------------
+# The unpacked program on the real windows platform with Wine's Tahoma, at 96 dpi (client area
+# and captions) and at 150 % (client area): the pictures stay in build-windows/acceptance-artifacts.
+wine_fonts=/usr/share/wine/fonts
+for scale in 1 1.5; do
+    WINEPREFIX=$zip_prefix WINEPATH=$curl_folder tests/windows/design_window.sh "$unpacked" \
+        "build-windows/acceptance-artifacts/window-windows-$scale.png" "$wine_fonts" "$scale"
+done
+echo "The window measured as designed under Wine ($(elapsed))"
+
 # --- Licences, reproducibility and the installer ---------------------------------------------
 # The licences travel with the files: every DLL of the zip is named in the third-party notice.
 unpacked_zip=$work/zip/TellwispSender-1.2.0-win64
@@ -298,6 +310,9 @@ export TELLWISP_CAPTURE_PORT TELLWISP_CAPTURE_OUT TELLWISP_CAPTURE_CERT
 # The offscreen platform's fonts: Qt for Windows ships none.
 QT_QPA_FONTDIR=$(winepath -w /usr/share/fonts/truetype/dejavu)
 export QT_QPA_FONTDIR
+# Tahoma for the test of the design's font.
+TELLWISP_DESIGN_FONTS=$(winepath -w "$wine_fonts")
+export TELLWISP_DESIGN_FONTS
 
 echo "Running the Windows tests under Wine ($(elapsed) so far)"
 ctest --test-dir build-windows --output-on-failure -j2 --timeout 600 "$@"

@@ -14,6 +14,7 @@ packages=(
     libwine-dev                                           # the tablet headers the windows plugin needs
     wine wine64 xvfb xauth xdotool                        # running the tests; Wine needs an X display
     openssl unzip                                         # the test server's certificate; the zip
+    fonts-wine x11-utils imagemagick python3              # the window's Tahoma; measuring its screenshot
 )
 
 apt_get() {

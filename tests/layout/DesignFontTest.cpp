@@ -1,0 +1,151 @@
+// The window in the design's font on Windows: with "Tahoma" on the system the window is drawn
+// in it at 11 pixels, the link at 9, the design's bold controls bold, in a client area of 584
+// by 354. Without it the window keeps the desktop's font (WindowLayoutTest shows the layout
+// scaling with that font). The offscreen platform rasterises Tahoma a little wider than
+// Windows does, so the controls' places are measured on the real platform, in screenshots
+// (tests/windows/design_window.sh).
+//
+// The tests run on the offscreen platform, whose fonts are a folder's files rather than the
+// system's: TELLWISP_DESIGN_FONTS names the folder that holds tahoma.ttf and tahomabd.ttf
+// (Wine's own, which scripts/test-windows.sh gives), by default the system's font folder.
+
+#include "composer/Main.h"
+#include "support/ComposerFixture.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+using namespace tellwisp;
+using namespace tellwisp::testing;
+
+namespace {
+
+const QString Tahoma = QStringLiteral("Tahoma");
+
+QString DesignFontFolder()
+{
+    const QString folder = qEnvironmentVariable("TELLWISP_DESIGN_FONTS");
+    return folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::FontsLocation)
+                            : folder;
+}
+
+} // namespace
+
+class DesignFontTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void desktopFontWithoutTahoma();
+    void designClientArea();
+    void designFonts_data();
+    void designFonts();
+
+private:
+    // Starts the window as it is with Tahoma on the system, its App ID and secret filled in,
+    // unless it runs already; tells which font is missing.
+    QString StartWithTahoma();
+
+    RecordingPlatform platform_;
+    std::unique_ptr<TFormMain> form_;
+};
+
+void DesignFontTest::desktopFontWithoutTahoma()
+{
+    if (QFontDatabase::hasFamily(Tahoma)) {
+        QSKIP("Tahoma is among the platform's own fonts here");
+    }
+    RecordingPlatform platform;
+    SetUpWorkingPlatform(platform);
+    TFormMain form(platform);
+    QCOMPARE(form.font(), QApplication::font());
+    QCOMPARE(Control<QPushButton>(form, "BtnSendPush")->font().family(),
+             QApplication::font().family());
+}
+
+QString DesignFontTest::StartWithTahoma()
+{
+    if (form_) {
+        return QString();
+    }
+    const QDir folder(DesignFontFolder());
+    for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
+        if (QFontDatabase::addApplicationFont(folder.filePath(QLatin1String(file))) < 0) {
+            return QStringLiteral("no %1 in %2 (set TELLWISP_DESIGN_FONTS)")
+                .arg(QLatin1String(file), folder.path());
+        }
+    }
+    // The desktop's own font larger than the design's, as Windows 10's Segoe UI 9 pt: the
+    // window keeps to the design.
+    QFont desktopFont = QApplication::font();
+    desktopFont.setPixelSize(12);
+    QApplication::setFont(desktopFont);
+    SetUpWorkingPlatform(platform_, "[Tellwisp Keys]\nAppID=4f1c-92ab-7d3e\nSecret=s3cr3t\n");
+    form_ = std::make_unique<TFormMain>(platform_);
+    platform_.Run(*form_);
+    return QString();
+}
+
+void DesignFontTest::designClientArea()
+{
+    if (const QString missing = StartWithTahoma(); !missing.isEmpty()) {
+        QSKIP(qPrintable(missing));
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(form_->size(), QSize(584, 354));
+}
+
+void DesignFontTest::designFonts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+
+    const auto row = [](const char* name, int pixelSize, bool bold) {
+        QTest::newRow(name) << QString::fromLatin1(name) << pixelSize << bold;
+    };
+    row("FormMain", 11, false);
+    row("Label1", 11, false);
+    row("Label2", 11, true);
+    row("Label3", 11, false);
+    row("MemoNotificationText", 11, true);
+    row("Label4", 11, true);
+    row("CBLongText", 11, false);
+    row("EditLongText", 11, false);
+    row("Label7", 11, false);
+    row("Label9", 11, true);
+    row("Label10", 11, true);
+    row("Label11", 9, false);
+    row("Button1", 11, false);
+    row("BtnResetFields", 11, false);
+    row("BtnSendPush", 11, true);
+}
+
+void DesignFontTest::designFonts()
+{
+    QFETCH(QString, control);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    if (const QString missing = StartWithTahoma(); !missing.isEmpty()) {
+        QSKIP(qPrintable(missing));
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+
+    const QWidget* widget =
+        control == form_->objectName() ? form_.get() : form_->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    // What the control is drawn with, not only what it asks for.
+    const QFontInfo drawn(widget->font());
+    QCOMPARE(drawn.family(), Tahoma);
+    QCOMPARE(drawn.pixelSize(), pixelSize);
+    QCOMPARE(drawn.bold(), bold);
+}
+
+QTEST_MAIN(DesignFontTest)
+#include "DesignFontTest.moc"
