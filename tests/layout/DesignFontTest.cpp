@@ -17,7 +17,10 @@
 #include <QFontInfo>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -137,11 +140,20 @@ void DesignFontTest::designFonts()
     }
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 
-    const QWidget* widget =
+    QWidget* widget =
         control == form_->objectName() ? form_.get() : form_->findChild<QWidget*>(control);
     QVERIFY(widget);
     // What the control is drawn with, not only what it asks for.
-    const QFontInfo drawn(widget->font());
+    QFont font = widget->font();
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) {
+        // The memo keeps a plain font for screen readers and draws its text in the weight of
+        // the format laid over the text.
+        memo->setPlainText(QStringLiteral("Sale"));
+        const auto formats = memo->document()->firstBlock().layout()->formats();
+        QVERIFY(!formats.isEmpty());
+        font.setWeight(QFont::Weight(formats.first().format.fontWeight()));
+    }
+    const QFontInfo drawn(font);
     QCOMPARE(drawn.family(), Tahoma);
     QCOMPARE(drawn.pixelSize(), pixelSize);
     QCOMPARE(drawn.bold(), bold);
