@@ -70,8 +70,8 @@ pid_t WaitForPid(const std::string& pidFile)
 pid_t StartInOwnSession(const std::string& pidFile, int niceness)
 {
     const std::string script = BusyScript.toStdString();
-    std::vector<char*> argv = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"),
-                               const_cast<char*>(script.c_str()), const_cast<char*>("sh"),
+    std::vector<char*> argv = {const_cast<char*>("/bin/sh"),       const_cast<char*>("-c"),
+                               const_cast<char*>(script.c_str()),  const_cast<char*>("sh"),
                                const_cast<char*>(pidFile.c_str()), nullptr};
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -117,8 +117,8 @@ void Print(const char* how, const Share& share)
 {
     const double ratio = share.childMs > 0 ? share.windowMs / share.childMs : 0;
     std::printf("  %-44s nice %2d, %-22s window %5.0f ms, child %5.0f ms: %5.1f : 1\n", how,
-                share.childNice, share.childGroup.empty() ? "(no task group)"
-                                                           : share.childGroup.c_str(),
+                share.childNice,
+                share.childGroup.empty() ? "(no task group)" : share.childGroup.c_str(),
                 share.windowMs, share.childMs, ratio);
 }
 

@@ -156,8 +156,7 @@ void TFormMain::CreateControls()
     UseDesignFont(*this); // before the controls, which take their fonts from the window's
 
     Label1 = CreateCaption(this, "Label1", QStringLiteral("Notification Text:"));
-    Label2 =
-        CreateCounter(this, "Label2", MessageMaxLength, QStringLiteral("Notification text"));
+    Label2 = CreateCounter(this, "Label2", MessageMaxLength, QStringLiteral("Notification text"));
     Label3 = CreateCaption(this, "Label3", QStringLiteral("characters left"));
 
     MemoNotificationText = new NotificationMemo(this);

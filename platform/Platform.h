@@ -38,8 +38,8 @@ enum class MessageBoxResult
 // How the window that an opened URL brings up should appear, where the desktop lets us choose.
 enum class ShowCommand
 {
-    Show,      // shown at its current size and place
-    Normal,    // shown at its normal size and place, restored if it was minimized or maximized
+    Show,   // shown at its current size and place
+    Normal, // shown at its normal size and place, restored if it was minimized or maximized
     Maximized,
 };
 

@@ -23,8 +23,7 @@ PendingInputs::~PendingInputs()
                              [this] { return state_->pending == 0; });
 }
 
-PendingInputs::Ticket::Ticket(PendingInputs* pending)
-    : state_(pending ? pending->state_ : nullptr)
+PendingInputs::Ticket::Ticket(PendingInputs* pending) : state_(pending ? pending->state_ : nullptr)
 {
     if (state_) {
         const std::lock_guard<std::mutex> lock(state_->mutex);

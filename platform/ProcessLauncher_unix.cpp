@@ -322,8 +322,8 @@ pid_t SpawnOnFilledPipes(const LaunchPlan& plan)
 bool SpawnAndReap(std::unique_ptr<LaunchPlan> plan, PendingInputs* pending)
 {
     try {
-        std::thread([plan = std::move(plan),
-                     ticket = std::optional<PendingInputs::Ticket>(std::in_place, pending)]() mutable {
+        std::thread([plan = std::move(plan), ticket = std::optional<PendingInputs::Ticket>(
+                                                 std::in_place, pending)]() mutable {
             // A child takes the nice value of the thread that spawns it: lowering this thread's
             // (on Linux a nice value is a thread's own) gives the program its priority from its
             // first instruction, and leaves the window's thread as it is.

@@ -1,7 +1,6 @@
 #include "platform/ProcessLauncher.h"
-#include "platform/WindowsApi.h"
-
 #include "platform/UserSecurity.h"
+#include "platform/WindowsApi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,8 +98,7 @@ HANDLE CreateExtraInputPipe(const std::wstring& name, DWORD bufferSize)
     const std::wstring integrity = CurrentIntegritySid();
     if (user.empty() || integrity.empty())
         return INVALID_HANDLE_VALUE;
-    const std::wstring sddl =
-        L"D:P(A;;GA;;;" + user + L")S:(ML;;NWNR;;;" + integrity + L")";
+    const std::wstring sddl = L"D:P(A;;GA;;;" + user + L")S:(ML;;NWNR;;;" + integrity + L")";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                               &descriptor, nullptr))
@@ -122,8 +120,7 @@ HANDLE CreateEndOnCloseJob()
         return nullptr;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits,
-                                 sizeof(limits))) {
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
         CloseHandle(job);
         return nullptr;
     }
@@ -392,8 +389,8 @@ QString FindProgram(const QString& name)
 {
     // Looked up under exactly this file name: through PATHEXT a batch file of the same name
     // earlier on the path would be found first, and it cannot be started.
-    const bool executable = QFileInfo(name).suffix().compare(QLatin1String("exe"),
-                                                             Qt::CaseInsensitive) == 0;
+    const bool executable =
+        QFileInfo(name).suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
     return QStandardPaths::findExecutable(executable ? name : name + QLatin1String(".exe"));
 }
 

@@ -78,8 +78,8 @@ public:
     QString ExecutableFolder() const override { return executableFolder; }
     QString FindExecutable(const QString& name) const override;
 
-    bool StartProgram(const QString& name, const QStringList& arguments,
-                      ProgramPriority priority, const ProgramInput& input) override;
+    bool StartProgram(const QString& name, const QStringList& arguments, ProgramPriority priority,
+                      const ProgramInput& input) override;
     bool OpenUrl(const QString& url, ShowCommand show, QWidget* owner) override;
 
     QString EnvironmentVariable(const QString& name) const override

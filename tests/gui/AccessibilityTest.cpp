@@ -37,8 +37,8 @@ QStringList Told(const TFormMain& form)
 {
     QStringList told;
     for (const SpokenMessage* message : form.findChildren<SpokenMessage*>()) {
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(
-            const_cast<SpokenMessage*>(message));
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(const_cast<SpokenMessage*>(message));
         if (accessible->role() == QAccessible::Notification) {
             told.append(accessible->text(QAccessible::Name));
         }
@@ -84,8 +84,6 @@ private slots:
     void memoIsBoldOnlyOnTheScreen();
 };
 
-
-
 void AccessibilityTest::controlsSayWhatTheyHold_data()
 {
     QTest::addColumn<QByteArray>("credentials");
@@ -99,9 +97,9 @@ void AccessibilityTest::controlsSayWhatTheyHold_data()
     const QByteArray noAppId = "[Tellwisp Keys]\nAppID=\nSecret=top-secret\n";
     QTest::addRow("window") << both << "FormMain" << QAccessible::Window << "Tellwisp Sender 1.2"
                             << "";
-    QTest::addRow("message counter") << both << "Label2" << QAccessible::StaticText
-                                     << "Notification text: 107 characters left"
-                                     << "";
+    QTest::addRow("message counter")
+        << both << "Label2" << QAccessible::StaticText << "Notification text: 107 characters left"
+        << "";
     QTest::addRow("long-text counter")
         << both << "Label4" << QAccessible::StaticText << "Long text: 555 characters left"
         << "";
@@ -199,28 +197,25 @@ void AccessibilityTest::countIsToldWhenItMatters_data()
                QTest::keyClick(memo(form), Qt::Key_Return);
                QCoreApplication::sendPostedEvents();
            })
-        << QStringList{message(20), message(10), QStringLiteral("Notification text: 1 character left")};
+        << QStringList{message(20), message(10),
+                       QStringLiteral("Notification text: 1 character left")};
     QTest::addRow("a paste over a telling count tells where it lands")
         << UserSteps([=](TFormMain& form) {
                TypeKeys(memo(form), QString(80, u'a'));
                Paste(memo(form), QString(20, u'b'));
            })
         << QStringList{message(7)};
-    QTest::addRow("a paste cut at the limit tells once")
-        << UserSteps([=](TFormMain& form) {
-               TypeKeys(memo(form), QString(100, u'a'));
-               Paste(memo(form), QString(20, u'b'));
-           })
-        << QStringList{message(20), message(10), message(0)};
-    QTest::addRow("down again after deleting")
-        << UserSteps([=](TFormMain& form) {
-               TypeKeys(memo(form), QString(107, u'a'));
-               for (int i = 0; i < 15; ++i) {
-                   QTest::keyClick(memo(form), Qt::Key_Backspace);
-               }
-               TypeKeys(memo(form), QString(5, u'a'));
-           })
-        << QStringList{message(20), message(10), message(0), message(10)};
+    QTest::addRow("a paste cut at the limit tells once") << UserSteps([=](TFormMain& form) {
+        TypeKeys(memo(form), QString(100, u'a'));
+        Paste(memo(form), QString(20, u'b'));
+    }) << QStringList{message(20), message(10), message(0)};
+    QTest::addRow("down again after deleting") << UserSteps([=](TFormMain& form) {
+        TypeKeys(memo(form), QString(107, u'a'));
+        for (int i = 0; i < 15; ++i) {
+            QTest::keyClick(memo(form), Qt::Key_Backspace);
+        }
+        TypeKeys(memo(form), QString(5, u'a'));
+    }) << QStringList{message(20), message(10), message(0), message(10)};
     QTest::addRow("the long text full and on")
         << UserSteps([](TFormMain& form) {
                Control<QCheckBox>(form, "CBLongText")->setChecked(true);
@@ -233,13 +228,11 @@ void AccessibilityTest::countIsToldWhenItMatters_data()
                        QStringLiteral("Long text: 0 characters left"),
                        QStringLiteral("Long text: 0 characters left"),
                        QStringLiteral("Long text: 0 characters left")};
-    QTest::addRow("reset")
-        << UserSteps([=](TFormMain& form) {
-               TypeKeys(memo(form), QStringLiteral("Hi"));
-               Control<QPushButton>(form, "BtnResetFields")->click();
-               QCoreApplication::sendPostedEvents();
-           })
-        << QStringList{message(107)};
+    QTest::addRow("reset") << UserSteps([=](TFormMain& form) {
+        TypeKeys(memo(form), QStringLiteral("Hi"));
+        Control<QPushButton>(form, "BtnResetFields")->click();
+        QCoreApplication::sendPostedEvents();
+    }) << QStringList{message(107)};
 }
 
 void AccessibilityTest::countIsToldWhenItMatters()
@@ -263,10 +256,14 @@ void AccessibilityTest::captionsAreLeftToTheControls_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("saidBy");
     // Each caption's words are in the name of the control beside it.
-    QTest::addRow("message") << "Label1" << "Label2";
-    QTest::addRow("message counter") << "Label3" << "Label2";
-    QTest::addRow("App ID") << "Label7" << "Label9";
-    QTest::addRow("secret") << "Label8" << "Label10";
+    QTest::addRow("message") << "Label1"
+                             << "Label2";
+    QTest::addRow("message counter") << "Label3"
+                                     << "Label2";
+    QTest::addRow("App ID") << "Label7"
+                            << "Label9";
+    QTest::addRow("secret") << "Label8"
+                            << "Label10";
 }
 
 void AccessibilityTest::captionsAreLeftToTheControls()
@@ -316,9 +313,9 @@ void AccessibilityTest::memoIsBoldOnlyOnTheScreen()
     // The characters' formats, which screen readers read, hold no bold weight...
     int start = 0;
     int end = 0;
-    const QString attributes =
-        Accessible(form, QStringLiteral("MemoNotificationText"))->textInterface()->attributes(
-            1, &start, &end);
+    const QString attributes = Accessible(form, QStringLiteral("MemoNotificationText"))
+                                   ->textInterface()
+                                   ->attributes(1, &start, &end);
     QVERIFY2(!attributes.contains(QStringLiteral("font-weight:bold")), qPrintable(attributes));
     // ...while the text is drawn bold.
     const QList<QTextLayout::FormatRange> drawn =

@@ -15,9 +15,9 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>

@@ -245,8 +245,8 @@ private slots:
         const QString out = Path("done");
         const QString script = "cat /dev/fd/3 > \"$1.3\" && cat > \"$1.0\" && touch \"$1\"";
 
-        QVERIFY(Launch(kShell, ShellScript(script, {out}),
-                               ProgramInput{standardInput, extraInput}));
+        QVERIFY(
+            Launch(kShell, ShellScript(script, {out}), ProgramInput{standardInput, extraInput}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
         QCOMPARE(ReadFile(out + ".3"), extraInput);
@@ -340,7 +340,7 @@ private slots:
         const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
         QVERIFY(Launch(kShell, ShellScript(kWaitingScript, {pidFile, go}),
-                               ProgramInput{"unread", extraInput}));
+                       ProgramInput{"unread", extraInput}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
         const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
@@ -410,14 +410,14 @@ private slots:
         const QByteArray small("{\"msg\":\"hello\"}\n");
         // More than a pipe may be grown to hold: started by a middle process instead.
         const QByteArray large = EveryByteValue(5 << 20);
-        QTest::addRow("background, input in the pipes") << small << ProgramPriority::Background
-                                                        << QByteArray("10");
+        QTest::addRow("background, input in the pipes")
+            << small << ProgramPriority::Background << QByteArray("10");
         QTest::addRow("background, input fed by a writer")
             << large << ProgramPriority::Background << QByteArray("10");
-        QTest::addRow("ours, input in the pipes") << small << ProgramPriority::Ours
-                                                  << QByteArray("0");
-        QTest::addRow("ours, input fed by a writer") << large << ProgramPriority::Ours
-                                                     << QByteArray("0");
+        QTest::addRow("ours, input in the pipes")
+            << small << ProgramPriority::Ours << QByteArray("0");
+        QTest::addRow("ours, input fed by a writer")
+            << large << ProgramPriority::Ours << QByteArray("0");
     }
 
     // Where the kernel shares the CPU between task groups first, a program in a group of its
@@ -462,7 +462,7 @@ private slots:
 
         // Far more than a pipe holds, and the program ends without reading any of it.
         QVERIFY(Launch(kShell, ShellScript(kWaitingScript, {pidFile, go}),
-                               ProgramInput{EveryByteValue(), EveryByteValue()}));
+                       ProgramInput{EveryByteValue(), EveryByteValue()}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
         const QList<QByteArray> stat = StatFields(QString::fromLatin1(ReadFile(pidFile).trimmed()));

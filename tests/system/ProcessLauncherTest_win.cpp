@@ -117,7 +117,8 @@ private slots:
         ProgramInput input{standardInput, extraInput};
         input.extraInputArgument = 1;
 
-        QVERIFY(LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input, ProgramPriority::Ours));
+        QVERIFY(
+            LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input, ProgramPriority::Ours));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         const QByteArray argument = ReadFile(out + ".args");
@@ -134,7 +135,8 @@ private slots:
             const QString out = folder_->filePath(QLatin1String(data));
             ProgramInput input{{}, data};
             input.extraInputArgument = 1;
-            QVERIFY(LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input, ProgramPriority::Ours));
+            QVERIFY(LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input,
+                                   ProgramPriority::Ours));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
             QCOMPARE(ReadFile(out + ".3"), QByteArray(data));
             names << QString::fromUtf8(ReadFile(out + ".args"));
@@ -157,7 +159,8 @@ private slots:
         QFETCH(QStringList, arguments);
         const QString out = folder_->filePath(QStringLiteral("done"));
 
-        QVERIFY(LaunchDetached(Recorder(), QStringList{out} + arguments, {}, ProgramPriority::Ours));
+        QVERIFY(
+            LaunchDetached(Recorder(), QStringList{out} + arguments, {}, ProgramPriority::Ours));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         QByteArray expected;
@@ -260,12 +263,11 @@ private slots:
         QVERIFY(QFile::copy(Recorder(), real));
         const QByteArray path = qgetenv("PATH");
         const auto restorePath = qScopeGuard([&] { qputenv("PATH", path); });
-        qputenv("PATH", QDir::toNativeSeparators(folder.filePath(QStringLiteral("decoy")))
-                                .toLocal8Bit() +
-                            ';' +
-                            QDir::toNativeSeparators(folder.filePath(QStringLiteral("real")))
-                                .toLocal8Bit() +
-                            ';' + path);
+        qputenv(
+            "PATH",
+            QDir::toNativeSeparators(folder.filePath(QStringLiteral("decoy"))).toLocal8Bit() + ';' +
+                QDir::toNativeSeparators(folder.filePath(QStringLiteral("real"))).toLocal8Bit() +
+                ';' + path);
         const QString out = folder.filePath(QStringLiteral("done"));
 
         QCOMPARE(QFileInfo(FindProgram(QStringLiteral("curl"))).canonicalFilePath(),
