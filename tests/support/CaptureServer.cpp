@@ -14,6 +14,7 @@
 // "HTTP/1.1 200 OK" with no body, and the connection is closed. A connection that sends
 // nothing for 30 seconds is dropped.
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -242,8 +243,9 @@ QSslKey ReadKey(const QString& path)
     return {};
 }
 
-int Usage()
+int Usage(const QString& error)
 {
+    PrintError(error);
     std::fputs("usage: tellwisp-capture-server --cert CERT.pem --key KEY.pem --out DIR "
                "[--port N]\n",
                stderr);
@@ -253,35 +255,29 @@ int Usage()
 int Run(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
-    QString certPath;
-    QString keyPath;
-    QString outPath;
-    quint16 port = 0;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); i += 2) {
-        if (i + 1 >= arguments.size()) {
-            return Usage();
-        }
-        const QString& option = arguments[i];
-        const QString& value = arguments[i + 1];
-        if (option == QLatin1String("--cert")) {
-            certPath = value;
-        } else if (option == QLatin1String("--key")) {
-            keyPath = value;
-        } else if (option == QLatin1String("--out")) {
-            outPath = value;
-        } else if (option == QLatin1String("--port")) {
-            bool ok = false;
-            port = value.toUShort(&ok);
-            if (!ok) {
-                return Usage();
-            }
-        } else {
-            return Usage();
-        }
+    const QCommandLineOption certOption(QStringLiteral("cert"), QString(), QStringLiteral("CERT"));
+    const QCommandLineOption keyOption(QStringLiteral("key"), QString(), QStringLiteral("KEY"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QString(), QStringLiteral("N"),
+                                        QStringLiteral("0"));
+    QCommandLineParser parser;
+    parser.addOptions({certOption, keyOption, outOption, portOption});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        return Usage(parser.errorText());
     }
+    if (!parser.positionalArguments().isEmpty()) {
+        return Usage(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments()[0]));
+    }
+    const QString certPath = parser.value(certOption);
+    const QString keyPath = parser.value(keyOption);
+    const QString outPath = parser.value(outOption);
     if (certPath.isEmpty() || keyPath.isEmpty() || outPath.isEmpty()) {
-        return Usage();
+        return Usage(QStringLiteral("--cert, --key and --out are needed"));
+    }
+    bool portOk = false;
+    const quint16 port = parser.value(portOption).toUShort(&portOk);
+    if (!portOk) {
+        return Usage(QStringLiteral("%1 is no port number").arg(parser.value(portOption)));
     }
     if (!QFileInfo(outPath).isDir()) {
         PrintError(QStringLiteral("%1 is not a folder").arg(outPath));
