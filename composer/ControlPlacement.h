@@ -35,7 +35,6 @@ class DesignScale
 public:
     explicit DesignScale(double textPixelSize);
 
-    double Factor() const { return factor_; }
     int operator()(int designPixels) const;
     // The rectangle's edges are scaled rather than its size, so that controls that touch in the
     // design still touch and rounding never opens or closes a gap.

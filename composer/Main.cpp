@@ -182,8 +182,6 @@ void TFormMain::CompleteUrl(QCheckBox* option, QLineEdit* field)
     }
     const QString completed = CompletedUrl(field->text());
     if (completed != field->text()) {
-        // A field typed full to the edit's own limit must not lose its end to the scheme.
-        field->setMaxLength(qMax(field->maxLength(), int(completed.size())));
         field->setText(completed);
     }
 }

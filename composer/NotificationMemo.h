@@ -28,7 +28,6 @@ public:
     explicit NotificationMemo(QWidget* parent = nullptr);
 
     void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
-    int MaxLength() const { return maxLength_; }
 
     // The text with CR LF line breaks, as the rest of the program reads it.
     QString Text() const;

@@ -5,8 +5,8 @@ namespace tellwisp {
 namespace {
 
 // x to the power 2.4 for x in (0, 1], as the twelfth power of its fifth root, found by Newton's
-// method: std::pow would be the only reason to touch libm's pages at start-up (192 KiB of the
-// window's peak memory), and 2.4 = 12 / 5 needs no more than this.
+// method: std::pow would be the only reason to load libm's pages at start-up, and 2.4 = 12 / 5
+// needs no more than this.
 double PowerTwoPointFour(double x)
 {
     double root = 1; // from above, for x <= 1: the steps then never overshoot

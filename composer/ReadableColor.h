@@ -6,10 +6,9 @@
 
 namespace tellwisp {
 
-// The least contrast of normal text to its background that reads well (WCAG 2, level AA).
-inline constexpr double ReadableContrast = 4.5;
-// The contrast chosen colours aim at: a little more, because anti-aliased text as drawn
-// measures a little less than its colour.
+// The contrast chosen colours aim at: a little more than the 4.5 that normal text needs to read
+// well (WCAG 2, level AA), because anti-aliased text as drawn measures a little less than its
+// colour.
 inline constexpr double AimedContrast = 4.7;
 
 // The contrast ratio of two opaque colours as WCAG 2 defines it: 1 (the same) to 21.
