@@ -23,8 +23,8 @@ QIcon ProgramIcon()
         auto* sizes = new QIcon;
         for (const int size : {16, 32, 48, 64}) {
             // The pixels as they are, not the PNG: reading any image through QImageReader
-            // loads every image-format plugin of Qt's (and QtSvg, libjpeg, ...) to ask whether
-            // it takes the format, which costs start-up a millisecond and a mebibyte.
+            // loads every image-format plugin of Qt's (and QtSvg, libjpeg, ...) at start-up to
+            // ask whether it takes the format.
             const QByteArray pixels =
                 QResource(QStringLiteral(":/icons/tellwisp-sender-%1.rgba").arg(size))
                     .uncompressedData();

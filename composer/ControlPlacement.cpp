@@ -53,8 +53,7 @@ QSize TextRoom(const QWidget* control)
     if (label && label->textFormat() == Qt::PlainText && !label->wordWrap() &&
         label->indent() < 0) {
         // A caption laid out once, to the size QLabel::sizeHint() gives it: that lays it out
-        // three times over (for the minimum size too), which made up most of the window's
-        // start-up cost beyond the toolkit's own.
+        // three times over (for the minimum size too), a cost every caption adds to start-up.
         label->ensurePolished(); // as sizeHint() does: the style may set the font
         const QMargins margins = label->contentsMargins();
         const int margin = 2 * label->margin();
