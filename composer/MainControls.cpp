@@ -122,7 +122,8 @@ QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject*
     return nullptr;
 }
 
-// Makes Return and Enter press a focused button, as Space does.
+// Makes Return and Enter press a focused button, as Space does. Not QPushButton::setAutoDefault:
+// a focused auto-default button is drawn as the default one, which the design has none of.
 class ButtonKeys : public QObject
 {
 public:
@@ -361,7 +362,7 @@ void TFormMain::ConnectHandlers()
     connect(BtnResetFields, &QPushButton::clicked, this, &TFormMain::BtnResetFieldsClick);
     connect(BtnSendPush, &QPushButton::clicked, this, &TFormMain::BtnSendPushClick);
     connect(Button1, &QPushButton::clicked, this, &TFormMain::Button1Click);
-    connect(Label11, &LinkLabel::mouseEntered, this, &TFormMain::Label11MouseEnter);
+    connect(Label11, &LinkLabel::MouseEntered, this, &TFormMain::Label11MouseEnter);
     connect(Label11, &LinkLabel::clicked, this, &TFormMain::Label11Click);
 }
 

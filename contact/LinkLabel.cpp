@@ -89,7 +89,7 @@ void LinkLabel::paintEvent(QPaintEvent* /*event*/)
 void LinkLabel::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    emit mouseEntered();
+    emit MouseEntered();
 }
 
 void LinkLabel::keyPressEvent(QKeyEvent* event)

@@ -20,7 +20,7 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    void mouseEntered();
+    void MouseEntered();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -41,7 +41,7 @@
 // own process group keeps the terminal's signals (Ctrl+C, hang-up of the foreground job) away
 // from it, and it lives on after we end. Background work runs at a lower priority than the
 // window (see NicenessBehindUs), set before the exec by the thread that spawns it: on an idle
-// machine it starts at once as before, on a busy one the window comes first.
+// machine it starts at once, on a busy one the window comes first.
 
 namespace tellwisp {
 
@@ -58,17 +58,16 @@ struct InputPipe
 
 // The program's nice value: 10 above ours, which weighs it at about a tenth of the window's
 // thread whenever both want a core, and delays it not at all while a core is free. The policy
-// stays ours: SCHED_BATCH, which lowers no share, kept the window's thread waiting longer for a
-// core in the benchmark's burst (see bench/README.md).
-constexpr int kNiceIncrement = 10;
-constexpr int kNicest = 19;
+// stays ours: SCHED_BATCH lowers no share, so the window's thread would wait longer for a core.
+constexpr int NiceIncrement = 10;
+constexpr int Nicest = 19;
 
 int NicenessBehindUs()
 {
     // -1 is also a valid nice value: errno tells it from a failure.
     errno = 0;
     const int ours = getpriority(PRIO_PROCESS, 0);
-    return errno == 0 ? std::min(ours + kNiceIncrement, kNicest) : kNicest;
+    return errno == 0 ? std::min(ours + NiceIncrement, Nicest) : Nicest;
 }
 
 void ClosePipe(InputPipe& pipe)
@@ -135,11 +134,11 @@ bool OpenPipe(InputPipe& pipe, const QByteArray& data)
 // The bound for closing descriptors one by one when close_range is missing.
 int DescriptorLimit()
 {
-    constexpr rlim_t kCap = 1 << 20;
+    constexpr rlim_t MaxDescriptors = 1 << 20;
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return int(kCap);
-    return int(std::clamp<rlim_t>(limit.rlim_cur, 1024, kCap));
+        return int(MaxDescriptors);
+    return int(std::clamp<rlim_t>(limit.rlim_cur, 1024, MaxDescriptors));
 }
 
 // Closes every descriptor from `first` up. Async-signal-safe.

@@ -27,8 +27,8 @@ namespace tellwisp {
 namespace {
 
 // An upper bound only: on a machine busy with other work a start can take many seconds.
-constexpr int kTimeout = 60000;
-const QString kShell = QStringLiteral("/bin/sh");
+constexpr int Timeout = 60000;
+const QString Shell = QStringLiteral("/bin/sh");
 
 bool Launch(const QString& path, const QStringList& arguments, const ProgramInput& input,
             ProgramPriority priority = ProgramPriority::Ours)
@@ -49,11 +49,11 @@ QByteArray ReadFile(const QString& path)
 }
 
 // Fields of /proc/<pid>/stat, counted from the one after the name.
-constexpr int kParentField = 1;
-constexpr int kGroupField = 2;
-constexpr int kSessionField = 3;
-constexpr int kNiceField = 16;
-constexpr int kPolicyField = 38;
+constexpr int ParentField = 1;
+constexpr int GroupField = 2;
+constexpr int SessionField = 3;
+constexpr int NiceField = 16;
+constexpr int PolicyField = 38;
 
 // The fields of /proc/<pid>/stat after "pid (name) ", which may hold blanks and parentheses.
 QList<QByteArray> StatFields(const QString& pid)
@@ -85,13 +85,13 @@ int CountProcesses(int field, qint64 value, bool zombiesToo)
 // Our children of any state: a zombie among them is ours to reap.
 int OurChildren()
 {
-    return CountProcesses(kParentField, ::getpid(), true);
+    return CountProcesses(ParentField, ::getpid(), true);
 }
 
 // Processes still running in process group `group`.
 int RunningInGroup(qint64 group)
 {
-    return CountProcesses(kGroupField, group, false);
+    return CountProcesses(GroupField, group, false);
 }
 
 // The automatic task group the kernel put a process in, as /proc/<pid>/autogroup names it
@@ -103,7 +103,7 @@ QByteArray Autogroup(const QString& pid)
 }
 
 // Reports its pid into $1, then waits for $2 to exist (or 10 s) without reading its input.
-const QString kWaitingScript =
+const QString WaitingScript =
     "echo $$ > \"$1.part\" && mv \"$1.part\" \"$1\"; i=0; while [ ! -e \"$2\" ] && [ $i -lt "
     "200 ]; do sleep 0.05; i=$((i+1)); done";
 
@@ -165,20 +165,20 @@ private slots:
             "out=$1; shift; printf '%s\\0' \"$#\" \"$@\" > \"$out.part\" && mv \"$out.part\" "
             "\"$out\"";
 
-        QVERIFY(Launch(kShell, ShellScript(script, QStringList{out} + arguments), {}));
+        QVERIFY(Launch(Shell, ShellScript(script, QStringList{out} + arguments), {}));
 
         QByteArray expected = QByteArray::number(arguments.size()) + '\0';
         for (const QString& argument : arguments)
             expected += argument.toUtf8() + '\0';
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         QCOMPARE(ReadFile(out), expected);
     }
 
     void argumentWithNulIsRefused()
     {
         const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
-        QVERIFY(!Launch(kShell, ShellScript("exit 0", {withNul}), {}));
-        QVERIFY(!Launch(kShell + QChar(0), ShellScript("exit 0"), {}));
+        QVERIFY(!Launch(Shell, ShellScript("exit 0", {withNul}), {}));
+        QVERIFY(!Launch(Shell + QChar(0), ShellScript("exit 0"), {}));
     }
 
     void standardInputArrivesWhole_data()
@@ -198,9 +198,9 @@ private slots:
         // cat ends only at end of file, so the finished file also shows the input was closed.
         const QString script = "cat > \"$1.part\" && mv \"$1.part\" \"$1\"";
 
-        QVERIFY(Launch(kShell, ShellScript(script, {out}), {input, {}}));
+        QVERIFY(Launch(Shell, ShellScript(script, {out}), {input, {}}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         QCOMPARE(ReadFile(out), input);
     }
 
@@ -216,11 +216,11 @@ private slots:
             "mv \"$1.part\" \"$1\"";
         const QByteArray input = EveryByteValue();
 
-        QVERIFY(Launch(kShell, ShellScript(script, {out, go}), {input, {}}));
+        QVERIFY(Launch(Shell, ShellScript(script, {out, go}), {input, {}}));
 
         QVERIFY(!QFile::exists(out));
         QVERIFY(Touch(go));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         QCOMPARE(ReadFile(out), input);
     }
 
@@ -245,10 +245,9 @@ private slots:
         const QString out = Path("done");
         const QString script = "cat /dev/fd/3 > \"$1.3\" && cat > \"$1.0\" && touch \"$1\"";
 
-        QVERIFY(
-            Launch(kShell, ShellScript(script, {out}), ProgramInput{standardInput, extraInput}));
+        QVERIFY(Launch(Shell, ShellScript(script, {out}), ProgramInput{standardInput, extraInput}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         QCOMPARE(ReadFile(out + ".3"), extraInput);
         QCOMPARE(ReadFile(out + ".0"), standardInput);
     }
@@ -271,9 +270,9 @@ private slots:
         ProgramInput input{{}, extraInput};
         input.extraInputArgument = 4;
 
-        QVERIFY(Launch(kShell, ShellScript(script, {out, QStringLiteral("@")}), input));
+        QVERIFY(Launch(Shell, ShellScript(script, {out, QStringLiteral("@")}), input));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         QCOMPARE(ReadFile(out + ".arg"), QByteArray("@/dev/fd/3"));
         QCOMPARE(ReadFile(out + ".3"), extraInput);
     }
@@ -282,7 +281,7 @@ private slots:
     {
         ProgramInput input{{}, "data"};
         input.extraInputArgument = 3;
-        QVERIFY(!Launch(kShell, ShellScript("true"), input));
+        QVERIFY(!Launch(Shell, ShellScript("true"), input));
     }
 
     void outputDoesNotReachOurs()
@@ -299,7 +298,7 @@ private slots:
         ::dup2(captureFd, 2);
 
         const bool launched = Launch(
-            kShell, ShellScript("echo out; echo err >&2; touch \"$1\"", {marker}), {"input\n", {}});
+            Shell, ShellScript("echo out; echo err >&2; touch \"$1\"", {marker}), {"input\n", {}});
 
         ::dup2(savedOut, 1);
         ::dup2(savedErr, 2);
@@ -307,7 +306,7 @@ private slots:
         ::close(savedErr);
         ::close(captureFd);
         QVERIFY(launched);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), Timeout);
         QCOMPARE(ReadFile(QFile::decodeName(capture)), QByteArray());
     }
 
@@ -339,10 +338,10 @@ private slots:
         const QString go = Path("go");
         const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
-        QVERIFY(Launch(kShell, ShellScript(kWaitingScript, {pidFile, go}),
+        QVERIFY(Launch(Shell, ShellScript(WaitingScript, {pidFile, go}),
                        ProgramInput{"unread", extraInput}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), Timeout);
         const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
         const QString fdDir = QStringLiteral("/proc/%1/fd/").arg(pid);
         const QStringList open =
@@ -358,13 +357,13 @@ private slots:
         // Our session, but a process group of its own: the terminal's signals for our job do
         // not reach it.
         const QList<QByteArray> stat = StatFields(pid);
-        QVERIFY(stat.size() > kSessionField);
-        QCOMPARE(stat[kSessionField].toLongLong(), qint64(::getsid(0)));
-        const qint64 group = stat[kGroupField].toLongLong();
+        QVERIFY(stat.size() > SessionField);
+        QCOMPARE(stat[SessionField].toLongLong(), qint64(::getsid(0)));
+        const qint64 group = stat[GroupField].toLongLong();
         QCOMPARE(group, pid.toLongLong());
         QVERIFY(group != qint64(::getpgrp()));
         QVERIFY(Touch(go));
-        QTRY_COMPARE_WITH_TIMEOUT(RunningInGroup(group), 0, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(RunningInGroup(group), 0, Timeout);
     }
 
     void programStartsWithDefaultSignals()
@@ -383,13 +382,13 @@ private slots:
         const QString out = Path("status");
 
         const bool launched =
-            Launch(kShell, ShellScript("exec cat /proc/self/status > \"$1\"", {out}), {});
+            Launch(Shell, ShellScript("exec cat /proc/self/status > \"$1\"", {out}), {});
 
         pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
         sigaction(SIGPIPE, &previousAction, nullptr);
         QVERIFY(launched);
         // The last line shows that cat has written all of it.
-        QTRY_VERIFY_WITH_TIMEOUT(ReadFile(out).contains("nonvoluntary_ctxt_switches"), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ReadFile(out).contains("nonvoluntary_ctxt_switches"), Timeout);
         qulonglong blockedMask = ~0ULL;
         qulonglong ignoredMask = ~0ULL;
         for (const QByteArray& line : ReadFile(out).split('\n')) {
@@ -429,29 +428,29 @@ private slots:
         QFETCH(QByteArray, nice);
         const QString self = QString::number(::getpid());
         const QList<QByteArray> ours = StatFields(self);
-        QVERIFY(ours.size() > kPolicyField);
-        if (ours[kNiceField] != "0" || ours[kPolicyField] != "0")
+        QVERIFY(ours.size() > PolicyField);
+        if (ours[NiceField] != "0" || ours[PolicyField] != "0")
             QSKIP("the test runs at a lowered priority itself");
         const QString pidFile = Path("pid");
         const QString go = Path("go");
         const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
-        QVERIFY(Launch(kShell, ShellScript(kWaitingScript, {pidFile, go}), {input, {}}, priority));
+        QVERIFY(Launch(Shell, ShellScript(WaitingScript, {pidFile, go}), {input, {}}, priority));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), Timeout);
         const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
         // Given before the exec: the script already runs with it.
         const QList<QByteArray> stat = StatFields(pid);
-        QVERIFY(stat.size() > kPolicyField);
-        QCOMPARE(stat[kNiceField], nice);
-        QCOMPARE(stat[kPolicyField], QByteArray("0")); // SCHED_OTHER, as ours
-        QCOMPARE(stat[kSessionField].toLongLong(), qint64(::getsid(0)));
+        QVERIFY(stat.size() > PolicyField);
+        QCOMPARE(stat[NiceField], nice);
+        QCOMPARE(stat[PolicyField], QByteArray("0")); // SCHED_OTHER, as ours
+        QCOMPARE(stat[SessionField].toLongLong(), qint64(::getsid(0)));
         QCOMPARE(Autogroup(pid), Autogroup(self));
         // Only the program: we keep our own.
         const QList<QByteArray> oursAfter = StatFields(self);
-        QVERIFY(oursAfter.size() > kPolicyField);
-        QCOMPARE(oursAfter[kNiceField], QByteArray("0"));
-        QCOMPARE(oursAfter[kPolicyField], QByteArray("0"));
+        QVERIFY(oursAfter.size() > PolicyField);
+        QCOMPARE(oursAfter[NiceField], QByteArray("0"));
+        QCOMPARE(oursAfter[PolicyField], QByteArray("0"));
     }
 
     void unreadInputLeavesNothingRunning()
@@ -461,26 +460,26 @@ private slots:
         const auto release = qScopeGuard([&] { Touch(go); }); // also when a check fails
 
         // Far more than a pipe holds, and the program ends without reading any of it.
-        QVERIFY(Launch(kShell, ShellScript(kWaitingScript, {pidFile, go}),
+        QVERIFY(Launch(Shell, ShellScript(WaitingScript, {pidFile, go}),
                        ProgramInput{EveryByteValue(), EveryByteValue()}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), Timeout);
         const QList<QByteArray> stat = StatFields(QString::fromLatin1(ReadFile(pidFile).trimmed()));
-        QVERIFY(stat.size() > kGroupField);
-        const qint64 group = stat[kGroupField].toLongLong();
+        QVERIFY(stat.size() > GroupField);
+        const qint64 group = stat[GroupField].toLongLong();
         QVERIFY(group != ::getpgrp());
         QVERIFY(Touch(go));
         // The group holds the program and whatever feeds its input; all of it must end.
-        QTRY_COMPARE_WITH_TIMEOUT(RunningInGroup(group), 0, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(RunningInGroup(group), 0, Timeout);
     }
 
     void noChildIsLeftForUs()
     {
         for (int i = 0; i < 50; ++i) {
             const QByteArray input = i % 2 == 0 ? QByteArray() : QByteArray("some input");
-            QVERIFY(Launch(kShell, ShellScript("cat > /dev/null"), {input, {}}));
+            QVERIFY(Launch(Shell, ShellScript("cat > /dev/null"), {input, {}}));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, Timeout);
     }
 
     void programThatCannotStart_data()
@@ -514,7 +513,7 @@ private slots:
         // asserted; what matters is that nothing breaks and nothing is left behind.
         Launch(path, {"an argument"}, ProgramInput{"some input", "extra input"});
 
-        QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, Timeout);
     }
 };
 

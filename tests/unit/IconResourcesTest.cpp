@@ -17,7 +17,7 @@ namespace tellwisp {
 
 namespace {
 
-const std::array<int, 6> kIconSizes = {16, 32, 48, 64, 128, 256};
+const std::array<int, 6> IconSizes = {16, 32, 48, 64, 128, 256};
 
 } // namespace
 
@@ -28,15 +28,15 @@ class IconResourcesTest : public QObject
 private slots:
     void initTestCase() { RegisterResources(); }
 
-    void PngIsRgbaOfItsSize_data()
+    void pngIsRgbaOfItsSize_data()
     {
         QTest::addColumn<int>("size");
-        for (const int size : kIconSizes) {
+        for (const int size : IconSizes) {
             QTest::addRow("%d px", size) << size;
         }
     }
 
-    void PngIsRgbaOfItsSize()
+    void pngIsRgbaOfItsSize()
     {
         QFETCH(int, size);
         const QString path = QStringLiteral(":/icons/tellwisp-sender-%1.png").arg(size);
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
     }
 
-    void UndecodedPixelsMatchThePng_data()
+    void undecodedPixelsMatchThePng_data()
     {
         QTest::addColumn<int>("size");
         for (const int size : {16, 32, 48, 64}) {
@@ -72,7 +72,7 @@ private slots:
     }
 
     // The window's icon is read from the undecoded pixels, which must not drift from the PNGs.
-    void UndecodedPixelsMatchThePng()
+    void undecodedPixelsMatchThePng()
     {
         QFETCH(int, size);
         QFile raw(QStringLiteral(":/icons/tellwisp-sender-%1.rgba").arg(size));
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint16>(data), quint16(0));
         QCOMPARE(qFromLittleEndian<quint16>(data + 2), quint16(1));
         const int count = qFromLittleEndian<quint16>(data + 4);
-        QCOMPARE(count, int(kIconSizes.size()));
+        QCOMPARE(count, int(IconSizes.size()));
         QVERIFY(bytes.size() >= 6 + 16 * count);
 
         std::set<int> sizes;
@@ -134,7 +134,7 @@ private slots:
                 QCOMPARE(qFromLittleEndian<quint16>(header + 14), quint16(32));
             }
         }
-        QCOMPARE(sizes, std::set<int>(kIconSizes.begin(), kIconSizes.end()));
+        QCOMPARE(sizes, std::set<int>(IconSizes.begin(), IconSizes.end()));
     }
 };
 
