@@ -213,6 +213,8 @@ private slots:
     void emptiedFieldsCannotBeBroughtBack();
     void resetMemoCannotBeBroughtBack();
     void keyboardPressesButtonsAndTogglesOptions();
+    void enterPressesOnlyAFocusedButton_data();
+    void enterPressesOnlyAFocusedButton();
     void sendCompletesUrlsAndStartsCurl();
     void sendTwiceStartsTwoIdenticalRequests();
 
@@ -800,6 +802,85 @@ void ComposerTest::keyboardPressesButtonsAndTogglesOptions()
     c.Button("BtnSendPush")->setFocus();
     QTest::keyClick(c.Button("BtnSendPush"), Qt::Key_Space);
     QCOMPARE(c.platform.startedPrograms.size(), 1);
+}
+
+namespace {
+
+// What a key press on the focused control set off.
+enum class Pressed
+{
+    Nothing,
+    Reset,
+    Send,
+    Email,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Pressed)
+
+void ComposerTest::enterPressesOnlyAFocusedButton_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Pressed>("pressed");
+    // The design has no default button: Return and Enter press the focused button only.
+    QTest::addRow("memo, Enter") << "MemoNotificationText" << int(Qt::Key_Enter)
+                                 << Pressed::Nothing;
+    QTest::addRow("field, Return") << "EditOwnIcon" << int(Qt::Key_Return) << Pressed::Nothing;
+    QTest::addRow("field, Enter") << "EditOwnIcon" << int(Qt::Key_Enter) << Pressed::Nothing;
+    QTest::addRow("check box, Return") << "CBOwnIcon" << int(Qt::Key_Return) << Pressed::Nothing;
+    QTest::addRow("check box, Enter") << "CBOwnIcon" << int(Qt::Key_Enter) << Pressed::Nothing;
+    QTest::addRow("Reset, Enter") << "BtnResetFields" << int(Qt::Key_Enter) << Pressed::Reset;
+    QTest::addRow("Reset, Space") << "BtnResetFields" << int(Qt::Key_Space) << Pressed::Reset;
+    QTest::addRow("Send, Return") << "BtnSendPush" << int(Qt::Key_Return) << Pressed::Send;
+    QTest::addRow("Send, Enter") << "BtnSendPush" << int(Qt::Key_Enter) << Pressed::Send;
+    QTest::addRow("E-mail, Return") << "Button1" << int(Qt::Key_Return) << Pressed::Email;
+    QTest::addRow("E-mail, Enter") << "Button1" << int(Qt::Key_Enter) << Pressed::Email;
+    QTest::addRow("E-mail, Space") << "Button1" << int(Qt::Key_Space) << Pressed::Email;
+}
+
+void ComposerTest::enterPressesOnlyAFocusedButton()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(Pressed, pressed);
+
+    Composer& c = *composer_;
+    QTest::keyClicks(c.Memo(), QStringLiteral("x"));
+    c.Click(c.Option("CBOwnIcon"));
+    auto* target = c.form->findChild<QWidget*>(control);
+    QVERIFY(target);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    if (auto* button = qobject_cast<QPushButton*>(target)) {
+        // A focused button is drawn as itself, not as a default button.
+        QVERIFY(!button->isDefault());
+    }
+
+    QTest::keyClick(target, Qt::Key(key));
+
+    switch (pressed) {
+    case Pressed::Reset:
+        QTRY_VERIFY(!c.Option("CBOwnIcon")->isChecked());
+        QCOMPARE(c.Memo()->Text(), QString());
+        break;
+    case Pressed::Send:
+        QTRY_COMPARE(c.platform.startedPrograms.size(), 1);
+        break;
+    case Pressed::Email:
+        QTRY_COMPARE(c.platform.openedUrls.size(), 1);
+        QVERIFY(c.platform.openedUrls.at(0).url.startsWith(QLatin1String("mailto:")));
+        break;
+    case Pressed::Nothing:
+        QTest::qWait(300); // longer than a button's animated click
+        QVERIFY(c.Option("CBOwnIcon")->isChecked());
+        QVERIFY(c.Memo()->Text().startsWith(u'x'));
+        break;
+    }
+    // Each key presses one button at most.
+    QCOMPARE(c.platform.startedPrograms.size(), pressed == Pressed::Send ? 1 : 0);
+    QCOMPARE(c.platform.openedUrls.size(), pressed == Pressed::Email ? 1 : 0);
 }
 
 void ComposerTest::sendCompletesUrlsAndStartsCurl()
