@@ -9,8 +9,8 @@
 // short) and the kernel reaping curl (SIGCHLD ignored).
 
 #include "MinimalControls.h"
-#include "app/CredentialsFile.h"
-#include "platform/ProfileFile.h"
+#include "credentials/CredentialsFile.h"
+#include "credentials/ProfileFile.h"
 #include "push/CurlDispatch.h"
 #include "push/PushRequest.h"
 

@@ -1,9 +1,9 @@
 #include "platform/DesktopPlatform.h"
 
+#include "credentials/ProfileFile.h"
 #include "platform/HomeFolder.h"
 #include "platform/PrivateFile.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/ProfileFile.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>

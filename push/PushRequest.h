@@ -2,7 +2,7 @@
 
 // The one request the program sends: push-to-all at the push service.
 
-#include "app/Credentials.h"
+#include "credentials/Credentials.h"
 
 #include <QString>
 #include <QStringList>

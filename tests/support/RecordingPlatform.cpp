@@ -1,6 +1,6 @@
-#include "platform/RecordingPlatform.h"
+#include "support/RecordingPlatform.h"
 
-#include "platform/ProfileFile.h"
+#include "credentials/ProfileFile.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "platform/ProfileFile.h"
+#include "credentials/ProfileFile.h"
 
 #include <QByteArrayView>
 #include <QFile>
