@@ -35,11 +35,13 @@ namespace {
 
 Credentials ReadBenchCredentials()
 {
-    const QString file =
+    const QString path =
         QCoreApplication::applicationDirPath() + u'/' + QLatin1String(CredentialsFileName);
+    QFile file(path);
+    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const QString section = QLatin1String(CredentialsSection);
-    return {ReadProfileFile(file, section, QLatin1String(AppIdKey), QString()),
-            ReadProfileFile(file, section, QLatin1String(SecretKey), QString())};
+    return {ProfileString(contents, section, QLatin1String(AppIdKey), QString()),
+            ProfileString(contents, section, QLatin1String(SecretKey), QString())};
 }
 
 // A pipe whose read end the child gets; the data is in it already.
