@@ -9,8 +9,8 @@
 // short) and the kernel reaping curl (SIGCHLD ignored).
 
 #include "MinimalControls.h"
-#include "app/CredentialsFile.h"
-#include "platform/ProfileFile.h"
+#include "credentials/CredentialsFile.h"
+#include "credentials/ProfileFile.h"
 #include "push/CurlDispatch.h"
 #include "push/PushRequest.h"
 
@@ -35,11 +35,13 @@ namespace {
 
 Credentials ReadBenchCredentials()
 {
-    const QString file =
+    const QString path =
         QCoreApplication::applicationDirPath() + u'/' + QLatin1String(CredentialsFileName);
+    QFile file(path);
+    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const QString section = QLatin1String(CredentialsSection);
-    return {ReadProfileFile(file, section, QLatin1String(AppIdKey), QString()),
-            ReadProfileFile(file, section, QLatin1String(SecretKey), QString())};
+    return {ProfileString(contents, section, QLatin1String(AppIdKey), QString()),
+            ProfileString(contents, section, QLatin1String(SecretKey), QString())};
 }
 
 // A pipe whose read end the child gets; the data is in it already.

@@ -1,6 +1,5 @@
 #include "composer/Main.h"
 
-#include "app/CredentialsFile.h"
 #include "app/CurlFolder.h"
 #include "app/Startup.h"
 #include "app/TextEditor.h"
@@ -8,6 +7,7 @@
 #include "composer/NotificationMemo.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
+#include "credentials/CredentialsFile.h"
 #include "platform/Platform.h"
 #include "push/CurlDispatch.h"
 

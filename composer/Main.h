@@ -18,7 +18,7 @@
 // - "Send Push" is enabled exactly while the notification text is not empty;
 // - the counters show how many code units are left (a line break counts two).
 
-#include "app/Credentials.h"
+#include "credentials/Credentials.h"
 #include "push/PushRequest.h"
 
 #include <QWidget>

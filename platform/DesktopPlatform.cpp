@@ -3,11 +3,11 @@
 #include "platform/HomeFolder.h"
 #include "platform/PrivateFile.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/ProfileFile.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
@@ -107,10 +107,21 @@ QString DesktopPlatform::HomeFolder() const
     return UserHomeFolder();
 }
 
-QString DesktopPlatform::ReadProfileString(const QString& path, const QString& section,
-                                           const QString& key, const QString& defaultValue) const
+std::optional<QByteArray> DesktopPlatform::ReadFile(const QString& path) const
 {
-    return ReadProfileFile(path, section, key, defaultValue);
+    // Only a regular file is read: a directory or a pipe at the path counts as no file.
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return contents;
 }
 
 bool DesktopPlatform::CreatePrivateFile(const QString& path, const QByteArray& content)

@@ -12,7 +12,8 @@ class DesktopPlatform : public Platform
 public:
     void SetApplicationTitle(const QString& title) override;
     void Terminate() override;
-    bool Terminated() const override { return terminated_; }
+    // Whether Terminate() was called, for those who drive the window without Run().
+    bool Terminated() const { return terminated_; }
     int Run(QWidget& mainWindow) override;
 
     MessageBoxResult ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -30,8 +31,7 @@ public:
     QString EnvironmentVariable(const QString& name) const override;
     QString HomeFolder() const override;
 
-    QString ReadProfileString(const QString& path, const QString& section, const QString& key,
-                              const QString& defaultValue) const override;
+    std::optional<QByteArray> ReadFile(const QString& path) const override;
     bool CreatePrivateFile(const QString& path, const QByteArray& content) override;
 
 private:

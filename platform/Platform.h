@@ -2,7 +2,7 @@
 
 // The program's only way out to its surroundings: the application object, message boxes,
 // starting programs, opening URLs, finding executables, the user's environment and home
-// folder, reading profile files and creating a private file.
+// folder, reading a file and creating a private file.
 //
 // The window and the start-up code receive a Platform& and never call Qt's application-wide
 // services or the operating system for these things directly, so that tests can hand them a
@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -75,7 +77,6 @@ public:
     // Ends the program as soon as the event loop would start; Run() then returns at once and
     // never shows the main window.
     virtual void Terminate() = 0;
-    virtual bool Terminated() const = 0;
     // Shows mainWindow and runs the event loop until it closes; returns the exit code.
     virtual int Run(QWidget& mainWindow) = 0;
 
@@ -107,10 +108,9 @@ public:
     // The user's home folder, without a trailing separator; empty when there is none.
     virtual QString HomeFolder() const = 0;
 
-    // Reads a value from a profile (INI) file with the Windows profile rules; a missing or
-    // unreadable file, section or key gives defaultValue.
-    virtual QString ReadProfileString(const QString& path, const QString& section,
-                                      const QString& key, const QString& defaultValue) const = 0;
+    // The bytes of the regular file at `path`; nothing when there is none (missing, or a
+    // directory or a pipe there) or it cannot be read.
+    virtual std::optional<QByteArray> ReadFile(const QString& path) const = 0;
 
     // Creates the file at `path` holding exactly `content`, readable and writable by the user
     // alone from the moment it exists, with any missing parent folders likewise open to the

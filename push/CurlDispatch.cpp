@@ -39,15 +39,15 @@ CurlCommand CurlCommandFor(const PushRequest& request)
     command.arguments = {QStringLiteral("--request"),
                          request.method,
                          QStringLiteral("--header"),
-                         CurlHeader(request.headers.value(0)),
+                         CurlHeader(request.appIdHeader),
                          QStringLiteral("--header"),
                          QStringLiteral("@-"),
                          QStringLiteral("--header"),
-                         CurlHeader(request.headers.value(2)),
+                         CurlHeader(request.contentTypeHeader),
                          QStringLiteral("--data-binary"),
                          QStringLiteral("@"),
                          request.url};
-    command.input.standardInput = CurlHeader(request.headers.value(1)).toUtf8() + '\n';
+    command.input.standardInput = CurlHeader(request.secretHeader).toUtf8() + '\n';
     command.input.extraInput = request.body.toUtf8();
     command.input.extraInputArgument = 9;
     return command;

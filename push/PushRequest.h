@@ -2,10 +2,9 @@
 
 // The one request the program sends: push-to-all at the push service.
 
-#include "app/Credentials.h"
+#include "credentials/Credentials.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace tellwisp {
 
@@ -13,10 +12,13 @@ inline constexpr char ApiBaseUrl[] = "https://api.tellwisp.com";
 
 struct PushRequest
 {
-    QString method;      // "POST"
-    QString url;         // ApiBaseUrl + "/push/all"
-    QStringList headers; // App ID, secret and content-type header lines, in this order
-    QString body;        // the JSON body
+    QString method; // "POST"
+    QString url;    // ApiBaseUrl + "/push/all"
+    // The header lines, sent in this order; the secret's never goes on a command line.
+    QString appIdHeader;
+    QString secretHeader;
+    QString contentTypeHeader;
+    QString body; // the JSON body
 };
 
 // The notification's texts as the composer holds them; URL fields already completed, line

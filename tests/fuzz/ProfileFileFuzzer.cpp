@@ -4,7 +4,7 @@
 // The first byte of an input chooses the section (low three bits) and the key (next three bits)
 // asked for; the rest is the file. The seeds start with '@': "Tellwisp Keys" / "AppID".
 
-#include "platform/ProfileFile.h"
+#include "credentials/ProfileFile.h"
 
 #include <QByteArray>
 #include <QString>

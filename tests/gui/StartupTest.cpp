@@ -161,7 +161,7 @@ void StartupTest::yesOpensTheFirstEditorFound()
         QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{NewCredentialsPath()});
         QVERIFY(platform.startedPrograms.at(0).input.standardInput.isEmpty());
     }
-    QVERIFY(platform.Terminated());
+    QVERIFY(platform.terminated);
 }
 
 void StartupTest::yesCreatesAMissingFileFirst_data()

@@ -3,7 +3,7 @@
 // A recording platform on which the program starts normally: curl is installed and the
 // credentials file beside the executable is filled in.
 
-#include "platform/RecordingPlatform.h"
+#include "support/RecordingPlatform.h"
 #include "support/ThisSystem.h"
 
 #include <QApplication>

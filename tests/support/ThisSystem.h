@@ -4,7 +4,7 @@
 // editors the program knows. The per-OS parts are in ThisSystem_unix.cpp and
 // ThisSystem_win.cpp.
 
-#include "platform/RecordingPlatform.h"
+#include "support/RecordingPlatform.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // Where the program looks for the credentials file on Linux: beside the executable when a file
 // is there, else in the user's own configuration folder.
 
-#include "app/CredentialsFile.h"
-#include "platform/RecordingPlatform.h"
+#include "credentials/CredentialsFile.h"
+#include "support/RecordingPlatform.h"
 
 #include <QTest>
 

@@ -1,8 +1,5 @@
-#include "platform/ProfileFile.h"
+#include "credentials/ProfileFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tellwisp;
@@ -46,8 +43,6 @@ class ProfileFileTest : public QObject
 private slots:
     void profileString_data();
     void profileString();
-    void readProfileFile_data();
-    void readProfileFile();
 };
 
 void ProfileFileTest::profileString_data()
@@ -228,43 +223,5 @@ void ProfileFileTest::profileString()
     QCOMPARE(ProfileString(contents, section, key, Fallback), expected);
 }
 
-enum class AtPath
-{
-    Nothing,
-    Directory,
-    File
-};
-
-void ProfileFileTest::readProfileFile_data()
-{
-    QTest::addColumn<AtPath>("atPath");
-    QTest::addColumn<QString>("expected");
-
-    QTest::addRow("missing file") << AtPath::Nothing << Fallback;
-    QTest::addRow("directory at the path") << AtPath::Directory << Fallback;
-    QTest::addRow("real file") << AtPath::File << "abc";
-}
-
-void ProfileFileTest::readProfileFile()
-{
-    QFETCH(AtPath, atPath);
-    QFETCH(QString, expected);
-
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("TellwispSender.ini"));
-    if (atPath == AtPath::Directory)
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("TellwispSender.ini")));
-    if (atPath == AtPath::File) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("\xEF\xBB\xBF[Tellwisp Keys]\r\nAppID = \"abc\"\r\n");
-    }
-
-    QCOMPARE(
-        ReadProfileFile(path, QStringLiteral("Tellwisp Keys"), QStringLiteral("AppID"), Fallback),
-        expected);
-}
-
-QTEST_MAIN(ProfileFileTest)
+QTEST_APPLESS_MAIN(ProfileFileTest)
 #include "ProfileFileTest.moc"

@@ -173,8 +173,9 @@ void PushRequestTest::MakesRequest()
 
     QCOMPARE(request.method, QStringLiteral("POST"));
     QCOMPARE(request.url, QStringLiteral("https://api.tellwisp.com/push/all"));
-    QCOMPARE(request.headers, (QStringList{appIdHeader, secretHeader,
-                                           QStringLiteral("Content-Type: application/json")}));
+    QCOMPARE(request.appIdHeader, appIdHeader);
+    QCOMPARE(request.secretHeader, secretHeader);
+    QCOMPARE(request.contentTypeHeader, QStringLiteral("Content-Type: application/json"));
     const QString body =
         QStringLiteral(R"({"platform":1, "msg":"Hi \"you\"", "payload":{"largeIcon":"", )"
                        R"("customNotificationTitle":"", "BigPictureStyle":"true", "imgUrl":"", )"

@@ -32,9 +32,4 @@ inline constexpr int ProfileValueMaxLength = 2047;
 QString ProfileString(const QByteArray& contents, const QString& section, const QString& key,
                       const QString& defaultValue);
 
-// The same for the file at `path`; a missing or unreadable file, or anything at the path that is
-// not a regular file (a directory, a pipe), gives defaultValue.
-QString ReadProfileFile(const QString& path, const QString& section, const QString& key,
-                        const QString& defaultValue);
-
 } // namespace tellwisp

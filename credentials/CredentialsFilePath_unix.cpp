@@ -1,4 +1,4 @@
-#include "app/CredentialsFile.h"
+#include "credentials/CredentialsFile.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -21,7 +21,9 @@ QString CredentialsFilePath(const Platform& platform)
     if (platform.FileExists(besideExecutable)) {
         return besideExecutable;
     }
-    // A relative XDG_CONFIG_HOME is invalid and must be ignored.
+    // Not QStandardPaths' GenericConfigLocation: Qt 6.4 passes a relative XDG_CONFIG_HOME
+    // through and, without HOME, gives "//.config". A relative XDG_CONFIG_HOME is invalid and
+    // must be ignored.
     QString configFolder = platform.EnvironmentVariable(QStringLiteral("XDG_CONFIG_HOME"));
     if (!QDir::isAbsolutePath(configFolder)) {
         const QString home = platform.HomeFolder();

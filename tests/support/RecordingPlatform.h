@@ -63,11 +63,11 @@ public:
     QList<RecordedStart> startedPrograms;
     QList<RecordedUrl> openedUrls;
     QList<RecordedFile> createdFiles; // every CreatePrivateFile call, created or not
+    bool terminated = false;          // Terminate() was called
     bool mainWindowShown = false;
 
     void SetApplicationTitle(const QString& title) override;
     void Terminate() override;
-    bool Terminated() const override { return terminated_; }
     int Run(QWidget& mainWindow) override;
 
     MessageBoxResult ShowMessageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -88,13 +88,10 @@ public:
     }
     QString HomeFolder() const override { return homeFolder; }
 
-    QString ReadProfileString(const QString& path, const QString& section, const QString& key,
-                              const QString& defaultValue) const override;
+    // The contents in `files`; nothing for a path that is not there.
+    std::optional<QByteArray> ReadFile(const QString& path) const override;
     // Adds the file to `files` unless it is there already or files cannot be created.
     bool CreatePrivateFile(const QString& path, const QByteArray& content) override;
-
-private:
-    bool terminated_ = false;
 };
 
 } // namespace tellwisp

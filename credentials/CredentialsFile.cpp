@@ -1,16 +1,19 @@
-#include "app/CredentialsFile.h"
+#include "credentials/CredentialsFile.h"
 
+#include "credentials/ProfileFile.h"
 #include "platform/Platform.h"
 
 namespace tellwisp {
 
 Credentials ReadCredentials(const Platform& platform, const QString& path)
 {
+    // A file that is missing or cannot be read holds no values, like one without the section.
+    const QByteArray contents = platform.ReadFile(path).value_or(QByteArray());
     const QString section = QLatin1String(CredentialsSection);
     const QString unset = QLatin1String(UnsetValue);
     Credentials credentials;
-    credentials.appId = platform.ReadProfileString(path, section, QLatin1String(AppIdKey), unset);
-    credentials.secret = platform.ReadProfileString(path, section, QLatin1String(SecretKey), unset);
+    credentials.appId = ProfileString(contents, section, QLatin1String(AppIdKey), unset);
+    credentials.secret = ProfileString(contents, section, QLatin1String(SecretKey), unset);
     return credentials;
 }
 

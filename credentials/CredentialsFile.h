@@ -6,7 +6,7 @@
 // exist yet: then it is created holding the section and both keys unset, so that there is
 // something to open and the user sees what to fill in.
 
-#include "app/Credentials.h"
+#include "credentials/Credentials.h"
 
 #include <QString>
 

@@ -1,8 +1,6 @@
-#include "platform/ProfileFile.h"
+#include "credentials/ProfileFile.h"
 
 #include <QByteArrayView>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringView>
 
 namespace tellwisp {
@@ -132,21 +130,6 @@ QString ProfileString(const QByteArray& contents, const QString& section, const 
             return Capped(UpToNul(Unquoted(Trimmed(line.mid(equals + 1)))));
     }
     return defaultValue;
-}
-
-QString ReadProfileFile(const QString& path, const QString& section, const QString& key,
-                        const QString& defaultValue)
-{
-    // Only a regular file is read: a directory or a pipe at the path counts as no file.
-    if (!QFileInfo(path).isFile())
-        return defaultValue;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return defaultValue;
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return defaultValue;
-    return ProfileString(contents, section, key, defaultValue);
 }
 
 } // namespace tellwisp

@@ -1,6 +1,4 @@
-#include "platform/RecordingPlatform.h"
-
-#include "platform/ProfileFile.h"
+#include "support/RecordingPlatform.h"
 
 #include <QWidget>
 
@@ -15,13 +13,13 @@ void RecordingPlatform::SetApplicationTitle(const QString& title)
 void RecordingPlatform::Terminate()
 {
     calls << QStringLiteral("Terminate");
-    terminated_ = true;
+    terminated = true;
 }
 
 int RecordingPlatform::Run(QWidget& mainWindow)
 {
     calls << QStringLiteral("Run");
-    if (!terminated_) {
+    if (!terminated) {
         mainWindow.show();
         mainWindowShown = true;
     }
@@ -62,14 +60,13 @@ bool RecordingPlatform::OpenUrl(const QString& url, ShowCommand show, QWidget* o
     return true;
 }
 
-QString RecordingPlatform::ReadProfileString(const QString& path, const QString& section,
-                                             const QString& key, const QString& defaultValue) const
+std::optional<QByteArray> RecordingPlatform::ReadFile(const QString& path) const
 {
     const auto file = files.constFind(path);
     if (file == files.constEnd()) {
-        return defaultValue;
+        return std::nullopt;
     }
-    return ProfileString(*file, section, key, defaultValue);
+    return *file;
 }
 
 bool RecordingPlatform::CreatePrivateFile(const QString& path, const QByteArray& content)

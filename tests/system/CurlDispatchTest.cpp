@@ -1,8 +1,8 @@
 #include "push/CurlDispatch.h"
 
 #include "platform/ProcessLauncher.h"
-#include "platform/RecordingPlatform.h"
 #include "support/ExpectedCurlStart.h"
+#include "support/RecordingPlatform.h"
 
 #include <QStandardPaths>
 #include <QTcpServer>

@@ -1,4 +1,4 @@
-#include "app/CredentialsFile.h"
+#include "credentials/CredentialsFile.h"
 #include "platform/Platform.h"
 
 namespace tellwisp {
