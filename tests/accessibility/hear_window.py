@@ -17,19 +17,13 @@ import threading
 import time
 import tty
 
+import checks
+from checks import expect
+
 TIMEOUT = 60  # seconds for Orca to say something expected; a busy machine slows it much
 MESSAGE_MAX = 107
 
 SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'[\[{]")
-
-failures = []
-
-
-def expect(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, file=sys.stderr)
-    return condition
 
 
 class OrcaLog:
@@ -94,7 +88,7 @@ class OrcaLog:
 
 
 def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True, timeout=TIMEOUT)
+    checks.keys(*names, delay_ms=60, timeout=TIMEOUT)
 
 
 def counts_said(spoken):
@@ -315,8 +309,7 @@ def main():
         except subprocess.TimeoutExpired:
             orca.kill()
             orca.wait()
-    print(f"{len(failures)} failure(s)" if failures else "Orca says what it should")
-    return 1 if failures else 0
+    return checks.outcome("Orca says what it should")
 
 
 if __name__ == "__main__":

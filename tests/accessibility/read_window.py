@@ -14,16 +14,10 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+import checks
+from checks import expect
+
 TIMEOUT = 15  # seconds for anything to happen
-
-failures = []
-
-
-def expect(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL:", what, file=sys.stderr)
-    return condition
 
 
 def wait_until(predicate, seconds=TIMEOUT):
@@ -60,7 +54,7 @@ def do_action(node, name):
 
 
 def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", "50", *names], check=True, timeout=TIMEOUT)
+    checks.keys(*names, delay_ms=50, timeout=TIMEOUT)
 
 
 def find_window(title):
@@ -292,8 +286,7 @@ def main():
             step()
         except (AssertionError, subprocess.SubprocessError) as error:
             expect(False, str(error))
-    print(f"{len(failures)} failure(s)" if failures else "The window reads and works through AT-SPI")
-    return 1 if failures else 0
+    return checks.outcome("The window reads and works through AT-SPI")
 
 
 if __name__ == "__main__":
