@@ -20,7 +20,12 @@ int main(int argc, char* argv[])
     QApplication application(applicationArgumentCount, applicationArguments);
     QGuiApplication::setApplicationVersion(QLatin1String(tellwisp::ApplicationVersion));
     QGuiApplication::setDesktopFileName(QLatin1String(tellwisp::DesktopFileName));
-    QApplication::setWindowIcon(tellwisp::ProgramIcon());
+    // The window carries the icon itself and lends it to the boxes it owns. Given to the whole
+    // application before the window is shown, the icon would travel to the X server twice:
+    // once as the application's when the native window is made, then as the window's own.
+    QMetaObject::invokeMethod(
+        &application, [] { QApplication::setWindowIcon(tellwisp::ProgramIcon()); },
+        Qt::QueuedConnection);
 
     tellwisp::DesktopPlatform platform;
     // Every top-level window has its own taskbar entry on the desktops we run on, so the main

@@ -15,13 +15,13 @@
 #include "Processes.h"
 #include "platform/ProcessLauncher.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <sched.h>
 #include <spawn.h>
@@ -130,9 +130,19 @@ int main(int argc, char** argv)
     using namespace tellwisp;
     using namespace tellwisp::bench;
     QCoreApplication application(argc, argv);
-    double ms = 3000;
-    if (argc == 3 && std::strcmp(argv[1], "--ms") == 0)
-        ms = std::atof(argv[2]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The CPU shares on one core of a busy window and of work it starts in the background."));
+    parser.addHelpOption();
+    const QCommandLineOption msOption(QStringLiteral("ms"),
+                                      QStringLiteral("Length of each measurement."),
+                                      QStringLiteral("MILLISECONDS"), QStringLiteral("3000"));
+    parser.addOption(msOption);
+    parser.process(application);
+    const double ms = parser.value(msOption).toDouble();
+    if (ms <= 0) {
+        parser.showHelp(2);
+    }
 
     // One core: the first we may run on. Threads and children made from here on inherit it.
     cpu_set_t allowed;

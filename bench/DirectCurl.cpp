@@ -14,8 +14,10 @@
 #include "push/CurlDispatch.h"
 #include "push/PushRequest.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -39,14 +41,6 @@ bool WriteAll(int descriptor, const QByteArray& data)
         left -= written;
     }
     return true;
-}
-
-int Usage()
-{
-    std::fputs("usage: tellwisp-bench-direct-curl --requests DIR --app-id ID --secret SECRET "
-               "--message TEXT [--runs N]\n",
-               stderr);
-    return 2;
 }
 
 // Starts curl once and returns the milliseconds until the server had the whole request.
@@ -82,32 +76,35 @@ double SendOnce(const std::vector<std::string>& argv, const ProgramInput& input,
 
 int Run(int argc, char** argv)
 {
-    std::string requests;
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times the program's curl command, started directly, to the request's "
+                       "last byte at the capture server."));
+    parser.addHelpOption();
+    const QCommandLineOption requestsOption(
+        QStringLiteral("requests"), QStringLiteral("The folder the capture server saves into."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption appIdOption(QStringLiteral("app-id"), QStringLiteral("The AppID."),
+                                         QStringLiteral("ID"));
+    const QCommandLineOption secretOption(QStringLiteral("secret"), QStringLiteral("The Secret."),
+                                          QStringLiteral("SECRET"));
+    const QCommandLineOption messageOption(QStringLiteral("message"),
+                                           QStringLiteral("The notification text."),
+                                           QStringLiteral("TEXT"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Requests to time."),
+                                        QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({requestsOption, appIdOption, secretOption, messageOption, runsOption});
+    parser.process(application);
+    const std::string requests = parser.value(requestsOption).toLocal8Bit().toStdString();
     Credentials credentials;
+    credentials.appId = parser.value(appIdOption);
+    credentials.secret = parser.value(secretOption);
     NotificationTexts texts;
-    int runs = 1;
-    for (int i = 1; i < argc; i += 2) {
-        if (i + 1 >= argc) {
-            return Usage();
-        }
-        const std::string option = argv[i];
-        const char* value = argv[i + 1];
-        if (option == "--requests") {
-            requests = value;
-        } else if (option == "--app-id") {
-            credentials.appId = QString::fromLocal8Bit(value);
-        } else if (option == "--secret") {
-            credentials.secret = QString::fromLocal8Bit(value);
-        } else if (option == "--message") {
-            texts.message = QString::fromLocal8Bit(value);
-        } else if (option == "--runs") {
-            runs = std::atoi(value);
-        } else {
-            return Usage();
-        }
-    }
+    texts.message = parser.value(messageOption);
+    const int runs = parser.value(runsOption).toInt();
     if (requests.empty() || runs < 1) {
-        return Usage();
+        parser.showHelp(2);
     }
 
     const CurlCommand command = CurlCommandFor(MakePushRequest(credentials, texts));

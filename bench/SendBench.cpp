@@ -27,6 +27,9 @@
 #include "Timing.h"
 #include "X11Client.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -478,59 +481,72 @@ const char* Verdict(bool met)
     return met ? "met" : "NOT met";
 }
 
-int Usage()
+// Reads the options into `options`; shows the usage and exits when they are wrong.
+void ReadOptions(const QCoreApplication& application, Options& options)
 {
-    std::fputs("usage: tellwisp-bench-send --program PATH --direct-curl PATH --handler-bench PATH "
-               "--requests DIR --app-id ID --secret SECRET --message TEXT [--floor PATH] "
-               "[--runs N] [--presses N] [--interval-ms MS] [--target RATIO] "
-               "[--busy-limit-ms MS] [--server-pid PID]\n",
-               stderr);
-    return 2;
-}
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times Send Push against curl started directly, and checks a burst."));
+    parser.addHelpOption();
+    const auto option = [&parser](const char* name, const char* description, const char* valueName,
+                                  const QString& byDefault = QString()) {
+        QCommandLineOption added(QLatin1String(name), QLatin1String(description),
+                                 QLatin1String(valueName), byDefault);
+        parser.addOption(added);
+        return added;
+    };
+    const QCommandLineOption program =
+        option("program", "The program, with its credentials file beside it.", "PATH");
+    const QCommandLineOption floor =
+        option("floor", "The minimal window that starts the same curl command.", "PATH");
+    const QCommandLineOption directCurl =
+        option("direct-curl", "tellwisp-bench-direct-curl.", "PATH");
+    const QCommandLineOption handlerBench =
+        option("handler-bench", "tellwisp-bench-send-handler.", "PATH");
+    const QCommandLineOption requests =
+        option("requests", "The folder the capture server saves into.", "DIR");
+    const QCommandLineOption appId = option("app-id", "The credentials file's AppID.", "ID");
+    const QCommandLineOption secret = option("secret", "The credentials file's Secret.", "SECRET");
+    const QCommandLineOption message = option("message", "The notification text.", "TEXT");
+    const QCommandLineOption runs =
+        option("runs", "Samples of the latency.", "N", QString::number(options.runs));
+    const QCommandLineOption presses =
+        option("presses", "Presses in the burst.", "N", QString::number(options.presses));
+    const QCommandLineOption interval =
+        option("interval-ms", "Time between presses.", "MS", QString::number(options.intervalMs));
+    const QCommandLineOption target = option("target", "Greatest latency ratio that meets it.",
+                                             "RATIO", QString::number(options.target));
+    const QCommandLineOption busyLimit =
+        option("busy-limit-ms", "Longest busy time a press may take.", "MS",
+               QString::number(options.busyLimitMs));
+    const QCommandLineOption serverPid =
+        option("server-pid", "The capture server, whose CPU time is shown.", "PID");
+    parser.process(application);
 
-bool ReadOptions(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; i += 2) {
-        if (i + 1 >= argc) {
-            return false;
-        }
-        const std::string option = argv[i];
-        const std::string value = argv[i + 1];
-        if (option == "--program") {
-            options.program = value;
-        } else if (option == "--floor") {
-            options.floor = value;
-        } else if (option == "--direct-curl") {
-            options.directCurl = value;
-        } else if (option == "--handler-bench") {
-            options.handlerBench = value;
-        } else if (option == "--requests") {
-            options.requests = value;
-        } else if (option == "--app-id") {
-            options.appId = value;
-        } else if (option == "--secret") {
-            options.secret = value;
-        } else if (option == "--message") {
-            options.message = value;
-        } else if (option == "--runs") {
-            options.runs = std::atoi(value.c_str());
-        } else if (option == "--presses") {
-            options.presses = std::atoi(value.c_str());
-        } else if (option == "--interval-ms") {
-            options.intervalMs = std::atoi(value.c_str());
-        } else if (option == "--target") {
-            options.target = std::atof(value.c_str());
-        } else if (option == "--busy-limit-ms") {
-            options.busyLimitMs = std::atof(value.c_str());
-        } else if (option == "--server-pid") {
-            options.serverPid = pid_t(std::atoi(value.c_str()));
-        } else {
-            return false;
-        }
+    const auto text = [&parser](const QCommandLineOption& which) {
+        return parser.value(which).toLocal8Bit().toStdString();
+    };
+    options.program = text(program);
+    options.floor = text(floor);
+    options.directCurl = text(directCurl);
+    options.handlerBench = text(handlerBench);
+    options.requests = text(requests);
+    options.appId = text(appId);
+    options.secret = text(secret);
+    options.message = text(message);
+    options.runs = parser.value(runs).toInt();
+    options.presses = parser.value(presses).toInt();
+    options.intervalMs = parser.value(interval).toInt();
+    options.target = parser.value(target).toDouble();
+    options.busyLimitMs = parser.value(busyLimit).toDouble();
+    if (parser.isSet(serverPid)) {
+        options.serverPid = pid_t(parser.value(serverPid).toInt());
     }
-    return !options.program.empty() && !options.directCurl.empty() &&
-           !options.handlerBench.empty() && !options.requests.empty() && !options.message.empty() &&
-           options.runs >= 1 && options.presses >= 1 && options.intervalMs >= 1;
+    if (options.program.empty() || options.directCurl.empty() || options.handlerBench.empty() ||
+        options.requests.empty() || options.message.empty() || options.runs < 1 ||
+        options.presses < 1 || options.intervalMs < 1) {
+        parser.showHelp(2);
+    }
 }
 
 void PrintTimes(const char* what, const std::vector<double>& times)
@@ -541,10 +557,9 @@ void PrintTimes(const char* what, const std::vector<double>& times)
 
 int Run(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
     Options options;
-    if (!ReadOptions(argc, argv, options)) {
-        return Usage();
-    }
+    ReadOptions(application, options);
     BecomeSubreaper();
     X11Client x;
     RequestWatch watch(options.requests);

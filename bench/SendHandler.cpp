@@ -18,6 +18,7 @@
 #include "platform/DesktopPlatform.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -51,42 +52,36 @@ double ThreadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-int Usage()
-{
-    std::fputs("usage: tellwisp-bench-send-handler --ini-folder DIR --message TEXT "
-               "[--presses N] [--interval-ms MS]\n",
-               stderr);
-    return 2;
-}
-
 int Run(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    QString folder;
-    QString message;
-    int presses = 100;
-    int intervalMs = 10;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); i += 2) {
-        if (i + 1 >= arguments.size()) {
-            return Usage();
-        }
-        const QString& option = arguments[i];
-        const QString& value = arguments[i + 1];
-        if (option == QLatin1String("--ini-folder")) {
-            folder = QDir::toNativeSeparators(QDir(value).absolutePath() + u'/');
-        } else if (option == QLatin1String("--message")) {
-            message = value;
-        } else if (option == QLatin1String("--presses")) {
-            presses = value.toInt();
-        } else if (option == QLatin1String("--interval-ms")) {
-            intervalMs = value.toInt();
-        } else {
-            return Usage();
-        }
-    }
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times each press of Send Push in the real window, in process."));
+    parser.addHelpOption();
+    const QCommandLineOption folderOption(QStringLiteral("ini-folder"),
+                                          QStringLiteral("The folder of the credentials file."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption messageOption(QStringLiteral("message"),
+                                           QStringLiteral("The notification text."),
+                                           QStringLiteral("TEXT"));
+    const QCommandLineOption pressesOption(QStringLiteral("presses"),
+                                           QStringLiteral("Presses to time."), QStringLiteral("N"),
+                                           QStringLiteral("100"));
+    const QCommandLineOption intervalOption(QStringLiteral("interval-ms"),
+                                            QStringLiteral("Time between presses."),
+                                            QStringLiteral("MS"), QStringLiteral("10"));
+    parser.addOptions({folderOption, messageOption, pressesOption, intervalOption});
+    parser.process(application);
+    const QString folder =
+        parser.isSet(folderOption)
+            ? QDir::toNativeSeparators(QDir(parser.value(folderOption)).absolutePath() + u'/')
+            : QString();
+    const QString message = parser.value(messageOption);
+    const int presses = parser.value(pressesOption).toInt();
+    const int intervalMs = parser.value(intervalOption).toInt();
     if (folder.isEmpty() || message.isEmpty() || presses < 1) {
-        return Usage();
+        parser.showHelp(2);
     }
 
     BenchPlatform platform(folder);

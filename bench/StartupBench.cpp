@@ -16,6 +16,9 @@
 #include "Timing.h"
 #include "X11Client.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -123,42 +126,37 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int Usage()
-{
-    std::fputs("usage: tellwisp-bench-startup [--runs N] [--settle-ms MS] [--target RATIO] "
-               "PROGRAM...\n",
-               stderr);
-    return 2;
-}
-
 int Run(int argc, char** argv)
 {
-    int runs = 15;
-    int settleMs = 500;
-    double target = 1.03;
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Times each PROGRAM from its start to its window being mapped, taking turns; the first "
+        "is compared with the second."));
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"),
+                                        QStringLiteral("Samples of each program."),
+                                        QStringLiteral("N"), QStringLiteral("15"));
+    const QCommandLineOption settleOption(
+        QStringLiteral("settle-ms"),
+        QStringLiteral("Time the window has to paint before its memory is read."),
+        QStringLiteral("MS"), QStringLiteral("500"));
+    const QCommandLineOption targetOption(QStringLiteral("target"),
+                                          QStringLiteral("Greatest ratio that meets the target."),
+                                          QStringLiteral("RATIO"), QStringLiteral("1.03"));
+    parser.addOptions({runsOption, settleOption, targetOption});
+    parser.addPositionalArgument(QStringLiteral("PROGRAM"), QStringLiteral("Programs to start."),
+                                 QStringLiteral("PROGRAM..."));
+    parser.process(application);
+    const int runs = parser.value(runsOption).toInt();
+    const int settleMs = parser.value(settleOption).toInt();
+    const double target = parser.value(targetOption).toDouble();
     std::vector<std::string> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument.rfind("--", 0) == 0) {
-            if (i + 1 >= argc) {
-                return Usage();
-            }
-            const char* value = argv[++i];
-            if (argument == "--runs") {
-                runs = std::atoi(value);
-            } else if (argument == "--settle-ms") {
-                settleMs = std::atoi(value);
-            } else if (argument == "--target") {
-                target = std::atof(value);
-            } else {
-                return Usage();
-            }
-        } else {
-            programs.push_back(argument);
-        }
+    for (const QString& program : parser.positionalArguments()) {
+        programs.push_back(program.toLocal8Bit().toStdString());
     }
     if (programs.empty() || runs < 1) {
-        return Usage();
+        parser.showHelp(2);
     }
     X11Client x;
     if (!x.Ok()) {

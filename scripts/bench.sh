@@ -84,8 +84,7 @@ app_id=tw-bench-app
 secret=tw-bench-secret
 mkdir -p "$work/app" "$work/home" "$work/runtime" "$work/curlhome" "$work/requests"
 chmod 700 "$work/runtime"
-for program in TellwispSender bench/tellwisp-bench-minimal-window bench/tellwisp-bench-empty-window \
-    bench/tellwisp-bench-minimal-send; do
+for program in TellwispSender bench/tellwisp-bench-minimal-window bench/tellwisp-bench-minimal-send; do
     cp "$bin/$program" "$work/app/"
 done
 printf '[Tellwisp Keys]\r\nAppID=%s\r\nSecret=%s\r\n' "$app_id" "$secret" \
@@ -123,7 +122,7 @@ echo "Scheduler: kernel $(uname -r), automatic task groups $autogroups," \
 echo
 
 "$bin/bench/tellwisp-bench-startup" --runs "$runs" "$work/app/TellwispSender" \
-    "$work/app/tellwisp-bench-minimal-window" "$work/app/tellwisp-bench-empty-window"
+    "$work/app/tellwisp-bench-minimal-window"
 echo
 "$bin/bench/tellwisp-bench-send" --runs "$runs" --program "$work/app/TellwispSender" \
     --floor "$work/app/tellwisp-bench-minimal-send" --direct-curl "$bin/bench/tellwisp-bench-direct-curl" \
