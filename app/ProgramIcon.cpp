@@ -4,12 +4,6 @@
 #include <QPixmap>
 #include <QResource>
 
-// Resources compiled into a static library must be registered by hand, outside any namespace.
-static void RegisterResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace tellwisp {
 
 QIcon ProgramIcon()
@@ -19,7 +13,6 @@ QIcon ProgramIcon()
     // pixels; the larger sizes reach the desktop through the icon theme (see the desktop entry).
     // Never destroyed, so no image outlives the application object at exit.
     static const QIcon* const icon = [] {
-        RegisterResources();
         auto* sizes = new QIcon;
         for (const int size : {16, 32, 48, 64}) {
             // The pixels as they are, not the PNG: reading any image through QImageReader

@@ -42,7 +42,7 @@ fi
 
 runs=${1:-15}
 build=${BENCH_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELLWISP_BUILD_TESTS=ON >/dev/null # the capture server
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null # the capture server
 cmake --build "$build" -j"$(nproc)" --target tellwisp-benchmarks >/dev/null
 bin=$(cd "$build" && pwd)
 

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-[ -f build/CMakeCache.txt ] || options+=(-DTELLWISP_BUILD_TESTS=OFF)
+[ -f build/CMakeCache.txt ] || options+=(-DBUILD_TESTING=OFF)
 cmake -S . -B build "${options[@]}"
 cmake --build build -j"$(nproc)" --target TellwispSender
 exec build/TellwispSender

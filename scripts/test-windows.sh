@@ -56,7 +56,7 @@ cached curl scripts/windows/build-curl.sh "$curl_dir"
 
 # --- The program, its tests and the zip -----------------------------------------------------
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DTELLWISP_BUILD_TESTS=ON \
+cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
     -DTELLWISP_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
@@ -70,7 +70,7 @@ echo "Built the program, its tests and $zip ($(elapsed))"
 # (scripts/run.sh may have configured build/ without the tests.)
 build_type=()
 [ -f build/CMakeCache.txt ] || build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-cmake -S . -B build "${build_type[@]}" -DTELLWISP_BUILD_TESTS=ON >/dev/null
+cmake -S . -B build "${build_type[@]}" -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$(nproc)" --target tellwisp-capture-server >/dev/null
 
 # --- Wine on a private X server --------------------------------------------------------------
@@ -191,7 +191,7 @@ git ls-files -z --cached --others --exclude-standard |
     tar --null -T - -cf - | tar -C "$again" -xf -
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) TZ=Pacific/Auckland bash -c '
     cmake -S "$1" -B "$1/build-again" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DTELLWISP_BUILD_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE="$1/scripts/windows/mingw-toolchain.cmake" \
+        -DBUILD_TESTING=OFF -DCMAKE_TOOLCHAIN_FILE="$1/scripts/windows/mingw-toolchain.cmake" \
         -DTELLWISP_QT_DIR="$2" -DCMAKE_PREFIX_PATH="$2" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$3/cmake" &&
     cmake --build "$1/build-again" -j"$(nproc)" &&

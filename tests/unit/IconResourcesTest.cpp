@@ -6,13 +6,6 @@
 #include <array>
 #include <set>
 
-// The program's resources are compiled into the core library; a static library's resources
-// are registered by hand, outside any namespace.
-static void RegisterResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace tellwisp {
 
 namespace {
@@ -26,8 +19,6 @@ class IconResourcesTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { RegisterResources(); }
-
     void pngIsRgbaOfItsSize_data()
     {
         QTest::addColumn<int>("size");
