@@ -285,7 +285,7 @@ void SendPushEndToEndTest::initTestCase()
 void SendPushEndToEndTest::init()
 {
     QString skipReason;
-    server_ = CaptureSession::Start(work_.path(), skipReason);
+    server_ = CaptureSession::Start(skipReason);
     if (!skipReason.isEmpty()) {
         QSKIP(qPrintable(skipReason));
     }
