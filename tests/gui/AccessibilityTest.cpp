@@ -136,27 +136,29 @@ void AccessibilityTest::controlsSayWhatTheyHold()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform, credentials);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window(credentials);
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
 
     QAccessibleInterface* accessible = Accessible(form, control);
     QVERIFY(accessible);
+    // No text a screen reader can ask for gives the secret away; checked before the exact texts
+    // so that a leak is named as such.
+    for (const QAccessible::Text text :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
+        QVERIFY2(!accessible->text(text).contains(QStringLiteral("top-secret")),
+                 qPrintable(accessible->text(text)));
+    }
     QCOMPARE(accessible->role(), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
-    QVERIFY(!accessible->text(QAccessible::Name).contains(QStringLiteral("top-secret")));
 }
 
 void AccessibilityTest::countersFollowTheirNumber()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     QAccessibleInterface* message = Accessible(form, QStringLiteral("Label2"));
     QAccessibleInterface* longText = Accessible(form, QStringLiteral("Label4"));
 
@@ -240,11 +242,9 @@ void AccessibilityTest::countIsToldWhenItMatters()
     QFETCH(UserSteps, steps);
     QFETCH(QStringList, expected);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     QCoreApplication::sendPostedEvents();
 
     steps(form);
@@ -271,11 +271,9 @@ void AccessibilityTest::captionsAreLeftToTheControls()
     QFETCH(QString, caption);
     QFETCH(QString, saidBy);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
 
     // On the screen, but not for screen readers.
     const QLabel* label = form.findChild<QLabel*>(caption);
@@ -287,11 +285,9 @@ void AccessibilityTest::captionsAreLeftToTheControls()
 
 void AccessibilityTest::memoIsLabelledByItsCounter()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
 
     // A screen reader says the label with the memo, and with it the count.
     const auto labels =
@@ -302,11 +298,9 @@ void AccessibilityTest::memoIsLabelledByItsCounter()
 
 void AccessibilityTest::memoIsBoldOnlyOnTheScreen()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     auto* memo = Control<NotificationMemo>(form, "MemoNotificationText");
     Type(memo, QStringLiteral("Hi"));
 
