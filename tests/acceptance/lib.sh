@@ -221,9 +221,10 @@ tw_write_credentials() {
 # (tests/support/README.md) and points curl there. curl reads a copy in the scenario's folder,
 # which the user that runs the program can open wherever the sources are.
 tw_start_capture() {
-    cp "$TW_LIB_DIR/../support/capture-server.crt" "$TW_DIR/cert.pem" ||
+    local support=$TW_LIB_DIR/../support
+    cp "$support/capture-server.crt" "$TW_DIR/cert.pem" ||
         tw_fail "could not copy the test certificate"
-    "$TW_CAPTURE_SERVER" --cert "$TW_DIR/cert.pem" --key "$TW_LIB_DIR/../support/capture-server.key" \
+    "$TW_CAPTURE_SERVER" --cert "$TW_DIR/cert.pem" --key "$support/capture-server.key" \
         --out "$TW_REQUESTS" >"$TW_DIR/port" 2>"$TW_DIR/capture.log" &
     TW_CAPTURE_PID=$!
     tw_poll 20 tw_capture_ready || tw_fail "the capture server did not tell its port"
