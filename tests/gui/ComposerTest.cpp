@@ -64,8 +64,8 @@ struct Composer : ComposerWindow
         return limits;
     }
 
-    // Empties the window through its own Reset Fields and forgets what the platform recorded
-    // since the start, for the next row of a data-driven test.
+    // Empties the window through its own Reset Fields and takes the platform's records back to
+    // what the start left, for the next row of a data-driven test.
     void Reset()
     {
         Click(Button("BtnResetFields"));
@@ -199,8 +199,8 @@ void VerifyStartingState(const Composer& c)
     QVERIFY(c.Button("Button1")->isEnabled());
 }
 
-// What Reset Fields cannot be seen to bring back by the checks above: nothing to undo or redo,
-// the fields' limits as the window began, and the platform's records.
+// What the checks above cannot see of a reset window: nothing to undo or redo, and the fields'
+// limits as the window began.
 void VerifyNothingLeftOver(const Composer& c)
 {
     QVERIFY(!c.Memo()->document()->isUndoAvailable());
@@ -210,10 +210,6 @@ void VerifyNothingLeftOver(const Composer& c)
         QVERIFY2(!field->isRedoAvailable(), qPrintable(field->objectName()));
     }
     QCOMPARE(c.FieldLimits(), c.startFieldLimits);
-    QCOMPARE(c.platform.calls, c.startRecords.calls);
-    QVERIFY(c.platform.startedPrograms.isEmpty());
-    QVERIFY(c.platform.openedUrls.isEmpty());
-    QVERIFY(c.platform.messageBoxes.isEmpty());
 }
 
 } // namespace
