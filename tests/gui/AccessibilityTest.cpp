@@ -18,6 +18,8 @@
 #include <QTextLayout>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 using namespace tellwisp;
 using namespace tellwisp::testing;
@@ -82,7 +84,52 @@ private slots:
     void captionsAreLeftToTheControls();
     void memoIsLabelledByItsCounter();
     void memoIsBoldOnlyOnTheScreen();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+private:
+    // A shown window with these credentials for the rows of a test that only read it, shared
+    // by those rows (a window takes seconds to make under Wine); null when it did not come up.
+    TFormMain* ReadOnlyWindow(const QByteArray& credentials = WorkingCredentials);
+
+    std::map<QByteArray, std::unique_ptr<ComposerWindow>> readOnlyWindows_;
+    QByteArray readOnlyFunction_; // the test function whose rows share them
 };
+
+TFormMain* AccessibilityTest::ReadOnlyWindow(const QByteArray& credentials)
+{
+    std::unique_ptr<ComposerWindow>& window = readOnlyWindows_[credentials];
+    if (!window) {
+        window = std::make_unique<ComposerWindow>(credentials);
+        if (!window->RunUntilExposed()) {
+            window.reset();
+            return nullptr;
+        }
+    }
+    return &window->form;
+}
+
+void AccessibilityTest::init()
+{
+    // Shared by the rows of one test function alone.
+    if (readOnlyFunction_ != QTest::currentTestFunction()) {
+        readOnlyWindows_.clear();
+        readOnlyFunction_ = QTest::currentTestFunction();
+    }
+}
+
+void AccessibilityTest::cleanup()
+{
+    if (QTest::currentTestFailed()) {
+        readOnlyWindows_.clear();
+    }
+}
+
+void AccessibilityTest::cleanupTestCase()
+{
+    readOnlyWindows_.clear();
+}
 
 void AccessibilityTest::controlsSayWhatTheyHold_data()
 {
@@ -136,9 +183,9 @@ void AccessibilityTest::controlsSayWhatTheyHold()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    ComposerWindow window(credentials);
-    QVERIFY(window.RunUntilExposed());
-    TFormMain& form = window.form;
+    TFormMain* shown = ReadOnlyWindow(credentials);
+    QVERIFY(shown);
+    const TFormMain& form = *shown;
 
     QAccessibleInterface* accessible = Accessible(form, control);
     QVERIFY(accessible);
@@ -271,9 +318,9 @@ void AccessibilityTest::captionsAreLeftToTheControls()
     QFETCH(QString, caption);
     QFETCH(QString, saidBy);
 
-    ComposerWindow window;
-    QVERIFY(window.RunUntilExposed());
-    TFormMain& form = window.form;
+    TFormMain* shown = ReadOnlyWindow();
+    QVERIFY(shown);
+    const TFormMain& form = *shown;
 
     // On the screen, but not for screen readers.
     const QLabel* label = form.findChild<QLabel*>(caption);
