@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake g++ make pkg-config           # build
     qt6-base-dev libgl-dev              # Qt 6 Widgets and Network
-    curl ca-certificates openssl        # the requests, and a certificate for the local server
+    curl ca-certificates                # the requests
     fonts-dejavu-core                   # the window's font
     xvfb xauth xdotool                  # a private X server; typing the message
     libxcb1-dev libxcb-xtest0-dev       # the drivers watch and click through the X server
@@ -90,17 +90,17 @@ done
 printf '[Tellwisp Keys]\r\nAppID=%s\r\nSecret=%s\r\n' "$app_id" "$secret" \
     >"$work/app/TellwispSender.ini"
 
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=api.tellwisp.com' \
-    -addext 'subjectAltName=DNS:api.tellwisp.com' \
-    -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
+# The test certificate for the service's host (tests/support/README.md).
+cert=$PWD/tests/support/capture-server.crt
+key=$PWD/tests/support/capture-server.key
 # The server stands in for one far away: at the lowest priority, so that its TLS work on this
 # machine takes a core only when nothing of the program, curl or the X server wants it.
-nice -n 19 "$bin/tests/tellwisp-capture-server" --cert "$work/cert.pem" --key "$work/key.pem" \
+nice -n 19 "$bin/tests/tellwisp-capture-server" --cert "$cert" --key "$key" \
     --out "$work/requests" >"$work/port" 2>"$work/capture.log" &
 capture_pid=$!
 wait_for_line "$work/port"
 printf 'connect-to = "api.tellwisp.com:443:127.0.0.1:%s"\ncacert = "%s"\n' \
-    "$(head -n1 "$work/port")" "$work/cert.pem" >"$work/curlhome/.curlrc"
+    "$(head -n1 "$work/port")" "$cert" >"$work/curlhome/.curlrc"
 
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR QT_FONT_DPI \
     QT_STYLE_OVERRIDE SESSION_MANAGER

@@ -30,7 +30,6 @@ run_optional=(
 
 # The tests, beside the above
 packages=(
-    openssl                   # certificates for the local HTTPS test server
     xvfb xauth xdotool x11-utils imagemagick # real-window tests and their screenshots
     binutils-mingw-w64-x86-64 # checks the Windows resource script
     clang                     # fuzzing

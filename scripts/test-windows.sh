@@ -295,11 +295,12 @@ WINEPATH="$curl_folder;$(winepath -w "$qt/bin");$(winepath -w "$runtime")"
 WINEPATH+=";$(winepath -w /usr/x86_64-w64-mingw32/lib)"
 export WINEPATH
 
-openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=api.tellwisp.com' \
-    -addext 'subjectAltName=DNS:api.tellwisp.com' \
-    -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
+# The test certificate for the service's host (tests/support/README.md); curl under Wine reads
+# the copy in this run's folder.
+cp tests/support/capture-server.crt "$work/cert.pem"
 mkdir "$work/requests"
-build/tests/tellwisp-capture-server --cert "$work/cert.pem" --key "$work/key.pem" \
+build/tests/tellwisp-capture-server \
+    --cert "$work/cert.pem" --key tests/support/capture-server.key \
     --out "$work/requests" >"$work/port" 2>"$work/capture.log" &
 capture_pid=$!
 wait_for_line "$work/port"

@@ -13,7 +13,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools                       # the host tools: moc, rcc, uic
     libwine-dev                                           # the tablet headers the windows plugin needs
     wine wine64 xvfb xauth xdotool                        # running the tests; Wine needs an X display
-    openssl unzip                                         # the test server's certificate; the zip
+    unzip                                                 # unpacking the portable zip
     fonts-wine x11-utils imagemagick python3              # the window's Tahoma; measuring its screenshot
 )
 

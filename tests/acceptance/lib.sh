@@ -84,7 +84,7 @@ tw_init() {
     [[ -x $TW_CAPTURE_SERVER ]] || tw_fail "no capture server at $2"
     local tool
     for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick \
-        openssl:openssl curl:curl perl:perl-base; do
+        curl:curl perl:perl-base; do
         command -v "${tool%%:*}" >/dev/null ||
             tw_fail "${tool%%:*} is missing (Debian package ${tool#*:})"
     done
@@ -217,14 +217,14 @@ tw_write_credentials() {
         >"$TW_APP_DIR/TellwispSender.ini"
 }
 
-# Makes a certificate for the service's host, starts the capture server with it and points
-# curl there.
+# Starts the capture server with the test certificate for the service's host
+# (tests/support/README.md) and points curl there. curl reads a copy in the scenario's folder,
+# which the user that runs the program can open wherever the sources are.
 tw_start_capture() {
-    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=api.tellwisp.com' \
-        -addext 'subjectAltName=DNS:api.tellwisp.com' \
-        -keyout "$TW_DIR/key.pem" -out "$TW_DIR/cert.pem" >/dev/null 2>&1 ||
-        tw_fail "openssl could not make the certificate"
-    "$TW_CAPTURE_SERVER" --cert "$TW_DIR/cert.pem" --key "$TW_DIR/key.pem" \
+    local support=$TW_LIB_DIR/../support
+    cp "$support/capture-server.crt" "$TW_DIR/cert.pem" ||
+        tw_fail "could not copy the test certificate"
+    "$TW_CAPTURE_SERVER" --cert "$TW_DIR/cert.pem" --key "$support/capture-server.key" \
         --out "$TW_REQUESTS" >"$TW_DIR/port" 2>"$TW_DIR/capture.log" &
     TW_CAPTURE_PID=$!
     tw_poll 20 tw_capture_ready || tw_fail "the capture server did not tell its port"

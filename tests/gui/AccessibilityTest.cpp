@@ -18,6 +18,8 @@
 #include <QTextLayout>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 using namespace tellwisp;
 using namespace tellwisp::testing;
@@ -82,7 +84,52 @@ private slots:
     void captionsAreLeftToTheControls();
     void memoIsLabelledByItsCounter();
     void memoIsBoldOnlyOnTheScreen();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+private:
+    // A shown window with these credentials for the rows of a test that only read it, shared
+    // by those rows (a window takes seconds to make under Wine); null when it did not come up.
+    TFormMain* ReadOnlyWindow(const QByteArray& credentials = WorkingCredentials);
+
+    std::map<QByteArray, std::unique_ptr<ComposerWindow>> readOnlyWindows_;
+    QByteArray readOnlyFunction_; // the test function whose rows share them
 };
+
+TFormMain* AccessibilityTest::ReadOnlyWindow(const QByteArray& credentials)
+{
+    std::unique_ptr<ComposerWindow>& window = readOnlyWindows_[credentials];
+    if (!window) {
+        window = std::make_unique<ComposerWindow>(credentials);
+        if (!window->RunUntilExposed()) {
+            window.reset();
+            return nullptr;
+        }
+    }
+    return &window->form;
+}
+
+void AccessibilityTest::init()
+{
+    // Shared by the rows of one test function alone.
+    if (readOnlyFunction_ != QTest::currentTestFunction()) {
+        readOnlyWindows_.clear();
+        readOnlyFunction_ = QTest::currentTestFunction();
+    }
+}
+
+void AccessibilityTest::cleanup()
+{
+    if (QTest::currentTestFailed()) {
+        readOnlyWindows_.clear();
+    }
+}
+
+void AccessibilityTest::cleanupTestCase()
+{
+    readOnlyWindows_.clear();
+}
 
 void AccessibilityTest::controlsSayWhatTheyHold_data()
 {
@@ -136,27 +183,29 @@ void AccessibilityTest::controlsSayWhatTheyHold()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform, credentials);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TFormMain* shown = ReadOnlyWindow(credentials);
+    QVERIFY(shown);
+    const TFormMain& form = *shown;
 
     QAccessibleInterface* accessible = Accessible(form, control);
     QVERIFY(accessible);
+    // No text a screen reader can ask for gives the secret away; checked before the exact texts
+    // so that a leak is named as such.
+    for (const QAccessible::Text text :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
+        QVERIFY2(!accessible->text(text).contains(QStringLiteral("top-secret")),
+                 qPrintable(accessible->text(text)));
+    }
     QCOMPARE(accessible->role(), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     QCOMPARE(accessible->text(QAccessible::Description), description);
-    QVERIFY(!accessible->text(QAccessible::Name).contains(QStringLiteral("top-secret")));
 }
 
 void AccessibilityTest::countersFollowTheirNumber()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     QAccessibleInterface* message = Accessible(form, QStringLiteral("Label2"));
     QAccessibleInterface* longText = Accessible(form, QStringLiteral("Label4"));
 
@@ -240,11 +289,9 @@ void AccessibilityTest::countIsToldWhenItMatters()
     QFETCH(UserSteps, steps);
     QFETCH(QStringList, expected);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     QCoreApplication::sendPostedEvents();
 
     steps(form);
@@ -271,11 +318,9 @@ void AccessibilityTest::captionsAreLeftToTheControls()
     QFETCH(QString, caption);
     QFETCH(QString, saidBy);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    TFormMain* shown = ReadOnlyWindow();
+    QVERIFY(shown);
+    const TFormMain& form = *shown;
 
     // On the screen, but not for screen readers.
     const QLabel* label = form.findChild<QLabel*>(caption);
@@ -287,11 +332,9 @@ void AccessibilityTest::captionsAreLeftToTheControls()
 
 void AccessibilityTest::memoIsLabelledByItsCounter()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
 
     // A screen reader says the label with the memo, and with it the count.
     const auto labels =
@@ -302,11 +345,9 @@ void AccessibilityTest::memoIsLabelledByItsCounter()
 
 void AccessibilityTest::memoIsBoldOnlyOnTheScreen()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     auto* memo = Control<NotificationMemo>(form, "MemoNotificationText");
     Type(memo, QStringLiteral("Hi"));
 

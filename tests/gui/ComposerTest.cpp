@@ -25,30 +25,26 @@ namespace {
 
 const QString Emoji = QStringLiteral("\U0001F600"); // two code units
 
-// A shown window on a recording platform, with a few accessors for its controls.
-struct Composer
+// A shown window on a working recording platform, with a few accessors for its controls.
+struct Composer : ComposerWindow
 {
-    RecordingPlatform platform;
-    std::unique_ptr<TFormMain> form;
-
-    Composer()
+    Composer() : startFieldLimits(FieldLimits())
     {
-        SetUpWorkingPlatform(platform);
-        form = std::make_unique<TFormMain>(platform);
-        platform.Run(*form);
+        Run();
+        startRecords = platform;
     }
 
     // Whether the window has come up and holds the keyboard focus, as the tests expect.
-    bool Active() const { return QTest::qWaitForWindowActive(form.get()); }
+    bool Active() { return QTest::qWaitForWindowActive(&form); }
 
     NotificationMemo* Memo() const
     {
-        return Control<NotificationMemo>(*form, "MemoNotificationText");
+        return Control<NotificationMemo>(form, "MemoNotificationText");
     }
-    QLabel* Label(const char* name) const { return Control<QLabel>(*form, name); }
-    QCheckBox* Option(const char* name) const { return Control<QCheckBox>(*form, name); }
-    QLineEdit* Field(const char* name) const { return Control<QLineEdit>(*form, name); }
-    QPushButton* Button(const char* name) const { return Control<QPushButton>(*form, name); }
+    QLabel* Label(const char* name) const { return Control<QLabel>(form, name); }
+    QCheckBox* Option(const char* name) const { return Control<QCheckBox>(form, name); }
+    QLineEdit* Field(const char* name) const { return Control<QLineEdit>(form, name); }
+    QPushButton* Button(const char* name) const { return Control<QPushButton>(form, name); }
 
     void Click(QCheckBox* box) const { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8)); }
     void Click(QPushButton* button) const { QTest::mouseClick(button, Qt::LeftButton); }
@@ -58,6 +54,31 @@ struct Composer
         QGuiApplication::clipboard()->setText(text);
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     }
+
+    QList<int> FieldLimits() const
+    {
+        QList<int> limits;
+        for (const QLineEdit* field : form.findChildren<QLineEdit*>()) {
+            limits.append(field->maxLength());
+        }
+        return limits;
+    }
+
+    // Empties the window through its own Reset Fields and takes the platform's records back to
+    // what the start left, for the next row of a data-driven test.
+    void Reset()
+    {
+        Click(Button("BtnResetFields"));
+        platform.calls = startRecords.calls;
+        platform.messageBoxes = startRecords.messageBoxes;
+        platform.startedPrograms = startRecords.startedPrograms;
+        platform.openedUrls = startRecords.openedUrls;
+        platform.createdFiles = startRecords.createdFiles;
+    }
+
+    // What the platform had recorded once the window had started.
+    RecordingPlatform startRecords;
+    const QList<int> startFieldLimits;
 };
 
 // How text reaches the memo besides the keys Qt's own tests drive.
@@ -178,6 +199,19 @@ void VerifyStartingState(const Composer& c)
     QVERIFY(c.Button("Button1")->isEnabled());
 }
 
+// What the checks above cannot see of a reset window: nothing to undo or redo, and the fields'
+// limits as the window began.
+void VerifyNothingLeftOver(const Composer& c)
+{
+    QVERIFY(!c.Memo()->document()->isUndoAvailable());
+    QVERIFY(!c.Memo()->document()->isRedoAvailable());
+    for (const QLineEdit* field : c.form.findChildren<QLineEdit*>()) {
+        QVERIFY2(!field->isUndoAvailable(), qPrintable(field->objectName()));
+        QVERIFY2(!field->isRedoAvailable(), qPrintable(field->objectName()));
+    }
+    QCOMPARE(c.FieldLimits(), c.startFieldLimits);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Input)
@@ -189,6 +223,7 @@ class ComposerTest : public QObject
 private slots:
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void typingEnablesSendAndCounts();
     void memoLimit_data();
@@ -219,18 +254,37 @@ private slots:
     void sendTwiceStartsTwoIdenticalRequests();
 
 private:
-    // The window of the running test. When it does not come up, init() fails and the test
-    // function is not run at all.
+    // The window of the running test, shared by the rows of a data-driven function: making a
+    // window for each row makes this test take minutes under Wine. When it does not come up,
+    // init() fails and the test function is not run at all.
     std::unique_ptr<Composer> composer_;
+    QByteArray composerFunction_; // the test function whose rows share it
 };
 
 void ComposerTest::init()
 {
+    if (composer_ && QTest::currentDataTag() && composerFunction_ == QTest::currentTestFunction()) {
+        // The window's own Reset Fields brings back the starting state, as proved here.
+        composer_->Reset();
+        QVERIFY(composer_->Active());
+        VerifyStartingState(*composer_);
+        VerifyNothingLeftOver(*composer_);
+        return;
+    }
     composer_ = std::make_unique<Composer>();
+    composerFunction_ = QTest::currentTestFunction();
     QVERIFY(composer_->Active());
 }
 
 void ComposerTest::cleanup()
+{
+    // A failed row may leave what a reset would not clear: the next row starts afresh.
+    if (!QTest::currentDataTag() || QTest::currentTestFailed()) {
+        composer_.reset();
+    }
+}
+
+void ComposerTest::cleanupTestCase()
 {
     composer_.reset();
 }
@@ -339,7 +393,7 @@ void ComposerTest::memoLimit()
     }
     QCOMPARE(c.Memo()->Text(), expected);
     QCOMPARE(c.Label("Label2")->text(), QString::number(107 - expected.size()));
-    const QJsonDocument body = QJsonDocument::fromJson(c.form->BuildPushRequest().body.toUtf8());
+    const QJsonDocument body = QJsonDocument::fromJson(c.form.BuildPushRequest().body.toUtf8());
     QCOMPARE(body.object().value(QStringLiteral("msg")).toString(), expected);
 }
 
@@ -482,7 +536,7 @@ void ComposerTest::memoHoldsWhatWasGiven()
     QCOMPARE(c.Memo()->TextLength(), expected.size());
     QCOMPARE(c.Label("Label2")->text(), QString::number(107 - expected.size()));
     // And the request carries it so.
-    const QJsonDocument body = QJsonDocument::fromJson(c.form->BuildPushRequest().body.toUtf8());
+    const QJsonDocument body = QJsonDocument::fromJson(c.form.BuildPushRequest().body.toUtf8());
     QCOMPARE(body.object().value(QStringLiteral("msg")).toString(), expected);
 }
 
@@ -534,7 +588,7 @@ void ComposerTest::tabMovesFocusInTabOrder()
         c.Option("CBCustomNotificationTitle"), c.Field("EditCustomNotificationTitle"),
         c.Button("BtnResetFields"), c.Button("BtnSendPush"), c.Button("Button1"),
         // The web-site link, one stop after the design's order.
-        c.form->findChild<QWidget*>(QStringLiteral("Label11")), c.Memo()};
+        c.form.findChild<QWidget*>(QStringLiteral("Label11")), c.Memo()};
     for (QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next->objectName());
@@ -621,7 +675,7 @@ void ComposerTest::urlFieldsHaveNoLimit()
     QTest::keyClicks(c.Field(field), QStringLiteral("yz"));
     QCOMPARE(c.Field(field)->text(), url + QStringLiteral("yz"));
 
-    const QJsonDocument body = QJsonDocument::fromJson(c.form->BuildPushRequest().body.toUtf8());
+    const QJsonDocument body = QJsonDocument::fromJson(c.form.BuildPushRequest().body.toUtf8());
     QCOMPARE(body.object().value(QStringLiteral("payload")).toObject().value(member).toString(),
              QStringLiteral("http://") + url + QStringLiteral("yz"));
 }
@@ -849,7 +903,7 @@ void ComposerTest::enterPressesOnlyAFocusedButton()
     Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), QStringLiteral("x"));
     c.Click(c.Option("CBOwnIcon"));
-    auto* target = c.form->findChild<QWidget*>(control);
+    auto* target = c.form.findChild<QWidget*>(control);
     QVERIFY(target);
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
@@ -873,7 +927,10 @@ void ComposerTest::enterPressesOnlyAFocusedButton()
         QVERIFY(c.platform.openedUrls.at(0).url.startsWith(QLatin1String("mailto:")));
         break;
     case Pressed::Nothing:
-        QTest::qWait(300); // longer than a button's animated click
+        // A pressed button goes down at once and clicks when its animation ends.
+        for (const QPushButton* button : c.form.findChildren<QPushButton*>()) {
+            QVERIFY2(!button->isDown(), qPrintable(button->objectName()));
+        }
         QVERIFY(c.Option("CBOwnIcon")->isChecked());
         QVERIFY(c.Memo()->Text().startsWith(u'x'));
         break;
@@ -899,20 +956,15 @@ void ComposerTest::sendCompletesUrlsAndStartsCurl()
     QCOMPARE(c.Field("EditPictureInNotification")->text(), QStringLiteral("http://"));
     QCOMPARE(c.Field("EditOwnIcon")->text(), QStringLiteral("http://icons.example/i.png"));
     QCOMPARE(c.platform.startedPrograms.size(), 1);
-    const RecordedStart& curl = c.platform.startedPrograms.at(0);
-    QCOMPARE(curl.name, QStringLiteral("curl"));
     const QByteArray body = "{\"platform\":1, \"msg\":\"Hi\", \"payload\":{"
                             "\"largeIcon\":\"http://icons.example/i.png\", "
                             "\"customNotificationTitle\":\"\", \"BigPictureStyle\":\"true\", "
                             "\"imgUrl\":\"http://\", \"BigTextStyle\":\"true\", \"bigText\":\"\", "
                             "\"openURL\":\"http://example.com\"}}";
-    const ExpectedCurlStart expected =
-        ExpectedCurlStartFor(QStringLiteral("x-tellwisp-appid:app-1234"),
-                             QStringLiteral("x-tellwisp-secret:top-secret"), body);
-    QCOMPARE(curl.arguments, expected.arguments);
-    QCOMPARE(curl.input.standardInput, expected.standardInput);
-    QCOMPARE(curl.input.extraInput, expected.extraInput);
-    QCOMPARE(curl.input.extraInputArgument, expected.extraInputArgument);
+    TELLWISP_COMPARE_CURL_START(c.platform.startedPrograms.at(0),
+                                ExpectedCurlStartFor(QStringLiteral("x-tellwisp-appid:app-1234"),
+                                                     QStringLiteral("x-tellwisp-secret:top-secret"),
+                                                     body));
     // The window is left as it was, ready for the next send.
     QVERIFY(c.Button("BtnSendPush")->isEnabled());
     QCOMPARE(c.Memo()->Text(), QStringLiteral("Hi"));
@@ -929,10 +981,14 @@ void ComposerTest::sendTwiceStartsTwoIdenticalRequests()
     c.Click(c.Button("BtnSendPush"));
 
     QCOMPARE(c.platform.startedPrograms.size(), 2);
-    QCOMPARE(c.platform.startedPrograms.at(0).arguments,
-             c.platform.startedPrograms.at(1).arguments);
-    QCOMPARE(c.platform.startedPrograms.at(0).input.extraInput,
-             c.platform.startedPrograms.at(1).input.extraInput);
+    const ExpectedCurlStart expected = ExpectedCurlStartFor(
+        QStringLiteral("x-tellwisp-appid:app-1234"), QStringLiteral("x-tellwisp-secret:top-secret"),
+        "{\"platform\":1, \"msg\":\"Twice\", \"payload\":{\"largeIcon\":\"\", "
+        "\"customNotificationTitle\":\"\", \"BigPictureStyle\":\"true\", "
+        "\"imgUrl\":\"\", \"BigTextStyle\":\"true\", \"bigText\":\"\", "
+        "\"openURL\":\"http://example.com\"}}");
+    TELLWISP_COMPARE_CURL_START(c.platform.startedPrograms.at(0), expected);
+    TELLWISP_COMPARE_CURL_START(c.platform.startedPrograms.at(1), expected);
     QCOMPARE(c.Field("EditOpenURL")->text(), QStringLiteral("http://example.com"));
 }
 

@@ -74,10 +74,9 @@ void ContactLinksTest::emailOpensMessageWithSubject()
 {
     QFETCH(QString, message);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
+    ComposerWindow window;
+    window.Run();
+    TFormMain& form = window.form;
     auto* memo = Control<NotificationMemo>(form, "MemoNotificationText");
     auto* send = Control<QPushButton>(form, "BtnSendPush");
     QTest::keyClicks(memo, message);
@@ -85,32 +84,31 @@ void ContactLinksTest::emailOpensMessageWithSubject()
 
     QTest::mouseClick(Control<QPushButton>(form, "Button1"), Qt::LeftButton);
 
-    QCOMPARE(platform.openedUrls.size(), 1);
-    const RecordedUrl& opened = platform.openedUrls.at(0);
-    QCOMPARE(opened.url, QStringLiteral("mailto:support@tellwisp.com?subject=Tellwisp Sender 1.2 "
-                                        "Application Comment"));
-    // Shown as the mail program likes it, in front of the window.
-    QCOMPARE(opened.show, ShowCommand::Show);
-    QCOMPARE(opened.owner, &form);
-    // What the mail program receives once the desktop has encoded the blanks.
+    QCOMPARE(window.platform.openedUrls.size(), 1);
+    const RecordedUrl& opened = window.platform.openedUrls.at(0);
+    // What the mail program receives once the desktop has encoded the blanks, part by part
+    // before the exact text, so that a failure says which part is wrong.
     const QUrl url(opened.url);
     QCOMPARE(url.scheme(), QStringLiteral("mailto"));
     QCOMPARE(url.path(), QStringLiteral("support@tellwisp.com"));
     QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
              QStringLiteral("Tellwisp Sender 1.2 Application Comment"));
+    QCOMPARE(opened.url, QStringLiteral("mailto:support@tellwisp.com?subject=Tellwisp Sender 1.2 "
+                                        "Application Comment"));
+    // Shown as the mail program likes it, in front of the window.
+    QCOMPARE(opened.show, ShowCommand::Show);
+    QCOMPARE(opened.owner, &form);
     // The window is not touched.
     QCOMPARE(memo->Text(), message);
     QCOMPARE(send->isEnabled(), sendEnabled);
-    QVERIFY(platform.startedPrograms.isEmpty());
+    QVERIFY(window.platform.startedPrograms.isEmpty());
 }
 
 void ContactLinksTest::linkShowsHandFromFirstEntryAndOpensSite()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     auto* link = Control<LinkLabel>(form, "Label11");
     QCOMPARE(link->text(), QStringLiteral("www.tellwisp.com"));
     QCOMPARE(link->cursor().shape(), Qt::ArrowCursor);
@@ -121,15 +119,15 @@ void ContactLinksTest::linkShowsHandFromFirstEntryAndOpensSite()
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor); // never set back
 
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(platform.openedUrls.size(), 1);
-    QCOMPARE(platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
-    QCOMPARE(platform.openedUrls.at(0).show, ShowCommand::Maximized);
-    QCOMPARE(platform.openedUrls.at(0).owner, nullptr);
+    QCOMPARE(window.platform.openedUrls.size(), 1);
+    QCOMPARE(window.platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
+    QCOMPARE(window.platform.openedUrls.at(0).show, ShowCommand::Maximized);
+    QCOMPARE(window.platform.openedUrls.at(0).owner, nullptr);
 
     // A press that ends outside the label is no click.
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
-    QCOMPARE(platform.openedUrls.size(), 1);
+    QCOMPARE(window.platform.openedUrls.size(), 1);
 }
 
 void ContactLinksTest::linkOpensSiteOncePerClick_data()
@@ -155,19 +153,17 @@ void ContactLinksTest::linkOpensSiteOncePerClick()
     QFETCH(QList<Mouse>, events);
     QFETCH(int, opened);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     auto* link = Control<LinkLabel>(form, "Label11");
 
     for (Mouse event : events) {
         Send(link, event);
     }
 
-    QCOMPARE(platform.openedUrls.size(), opened);
-    for (const RecordedUrl& url : platform.openedUrls) {
+    QCOMPARE(window.platform.openedUrls.size(), opened);
+    for (const RecordedUrl& url : window.platform.openedUrls) {
         QCOMPARE(url.url, QStringLiteral("http://www.tellwisp.com"));
     }
 }
@@ -187,11 +183,9 @@ void ContactLinksTest::linkOpensSiteFromKeyboard()
     QFETCH(int, key);
     QFETCH(int, opened);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilActive());
+    TFormMain& form = window.form;
     auto* link = Control<LinkLabel>(form, "Label11");
     const QImage unfocused = link->grab().toImage();
 
@@ -203,20 +197,18 @@ void ContactLinksTest::linkOpensSiteFromKeyboard()
 
     QTest::keyClick(link, Qt::Key(key));
 
-    QCOMPARE(platform.openedUrls.size(), opened);
+    QCOMPARE(window.platform.openedUrls.size(), opened);
     if (opened > 0) {
-        QCOMPARE(platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
-        QCOMPARE(platform.openedUrls.at(0).show, ShowCommand::Maximized);
+        QCOMPARE(window.platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
+        QCOMPARE(window.platform.openedUrls.at(0).show, ShowCommand::Maximized);
     }
 }
 
 void ContactLinksTest::linkIsALinkWithPressAction()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
 
     QAccessibleInterface* link =
         QAccessible::queryAccessibleInterface(Control<LinkLabel>(form, "Label11"));
@@ -230,8 +222,8 @@ void ContactLinksTest::linkIsALinkWithPressAction()
 
     actions->doAction(QAccessibleActionInterface::pressAction());
 
-    QCOMPARE(platform.openedUrls.size(), 1);
-    QCOMPARE(platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
+    QCOMPARE(window.platform.openedUrls.size(), 1);
+    QCOMPARE(window.platform.openedUrls.at(0).url, QStringLiteral("http://www.tellwisp.com"));
 }
 
 QTEST_MAIN(ContactLinksTest)

@@ -238,13 +238,12 @@ void StartupTest::credentialValues()
     QFETCH(QString, appId);
     QFETCH(QString, secretLabel);
 
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform, file);
-    TFormMain form(platform);
-    platform.Run(form);
+    ComposerWindow window(file);
+    window.Run();
+    TFormMain& form = window.form;
 
-    QVERIFY(platform.messageBoxes.isEmpty());
-    QVERIFY(platform.mainWindowShown);
+    QVERIFY(window.platform.messageBoxes.isEmpty());
+    QVERIFY(window.platform.mainWindowShown);
     QCOMPARE(Control<QLabel>(form, "Label9")->text(), appId);
     QCOMPARE(Control<QLabel>(form, "Label10")->text(), secretLabel);
 }
@@ -267,11 +266,9 @@ void StartupTest::readsTheFileInTheUserFolder()
 
 void StartupTest::startsReadyToType()
 {
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilActive());
+    TFormMain& form = window.form;
 
     QCOMPARE(form.windowTitle(), QStringLiteral("Tellwisp Sender 1.2"));
     QCOMPARE(QApplication::focusWidget(), Control<QPlainTextEdit>(form, "MemoNotificationText"));

@@ -55,8 +55,7 @@ private:
     // unless it runs already; tells which font is missing.
     QString StartWithTahoma();
 
-    RecordingPlatform platform_;
-    std::unique_ptr<TFormMain> form_;
+    std::unique_ptr<ComposerWindow> window_;
 };
 
 void DesignFontTest::desktopFontWithoutTahoma()
@@ -64,9 +63,8 @@ void DesignFontTest::desktopFontWithoutTahoma()
     if (QFontDatabase::hasFamily(Tahoma)) {
         QSKIP("Tahoma is among the platform's own fonts here");
     }
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
+    ComposerWindow window;
+    TFormMain& form = window.form;
     QCOMPARE(form.font(), QApplication::font());
     QCOMPARE(Control<QPushButton>(form, "BtnSendPush")->font().family(),
              QApplication::font().family());
@@ -74,7 +72,7 @@ void DesignFontTest::desktopFontWithoutTahoma()
 
 QString DesignFontTest::StartWithTahoma()
 {
-    if (form_) {
+    if (window_) {
         return QString();
     }
     const QDir folder(DesignFontFolder());
@@ -89,9 +87,9 @@ QString DesignFontTest::StartWithTahoma()
     QFont desktopFont = QApplication::font();
     desktopFont.setPixelSize(12);
     QApplication::setFont(desktopFont);
-    SetUpWorkingPlatform(platform_, "[Tellwisp Keys]\nAppID=4f1c-92ab-7d3e\nSecret=s3cr3t\n");
-    form_ = std::make_unique<TFormMain>(platform_);
-    platform_.Run(*form_);
+    window_ =
+        std::make_unique<ComposerWindow>("[Tellwisp Keys]\nAppID=4f1c-92ab-7d3e\nSecret=s3cr3t\n");
+    window_->Run();
     return QString();
 }
 
@@ -100,8 +98,8 @@ void DesignFontTest::designClientArea()
     if (const QString missing = StartWithTahoma(); !missing.isEmpty()) {
         QSKIP(qPrintable(missing));
     }
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    QCOMPARE(form_->size(), QSize(584, 354));
+    QVERIFY(QTest::qWaitForWindowExposed(&window_->form));
+    QCOMPARE(window_->form.size(), QSize(584, 354));
 }
 
 void DesignFontTest::designFonts_data()
@@ -138,10 +136,11 @@ void DesignFontTest::designFonts()
     if (const QString missing = StartWithTahoma(); !missing.isEmpty()) {
         QSKIP(qPrintable(missing));
     }
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(&window_->form));
 
-    QWidget* widget =
-        control == form_->objectName() ? form_.get() : form_->findChild<QWidget*>(control);
+    QWidget* widget = control == window_->form.objectName()
+                          ? &window_->form
+                          : window_->form.findChild<QWidget*>(control);
     QVERIFY(widget);
     // What the control is drawn with, not only what it asks for.
     QFont font = widget->font();

@@ -202,11 +202,9 @@ void WindowLayoutTest::scalesWithFont()
     QFont font(family);
     font.setPointSizeF(pixelSize * 72 / 96); // the test screens have 96 dpi
     QApplication::setFont(font);
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window;
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
 
     QCOMPARE(form.height(), leastSize.height());
     QVERIFY2(form.width() >= leastSize.width(), qPrintable(QString::number(form.width())));
@@ -283,10 +281,9 @@ void WindowLayoutTest::coloursFollowThePalette()
     light.setColor(QPalette::Base, Qt::white);
     light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
     QApplication::setPalette(light);
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform);
-    TFormMain form(platform);
-    platform.Run(form);
+    ComposerWindow window;
+    window.Run();
+    TFormMain& form = window.form;
     auto* memo = Control<QPlainTextEdit>(form, "MemoNotificationText");
     auto* link = Control<LinkLabel>(form, "Label11");
     QCOMPARE(memo->palette().color(QPalette::Text), QColor(0x00, 0x80, 0x00));
@@ -308,11 +305,9 @@ void WindowLayoutTest::desktopLayout()
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         QSKIP("needs the X11 platform: desktop_settings.sh runs it");
     }
-    RecordingPlatform platform;
-    SetUpWorkingPlatform(platform, "[Tellwisp Keys]\nAppID=4f1c-92ab-7d3e\nSecret=s3cr3t\n");
-    TFormMain form(platform);
-    platform.Run(form);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    ComposerWindow window("[Tellwisp Keys]\nAppID=4f1c-92ab-7d3e\nSecret=s3cr3t\n");
+    QVERIFY(window.RunUntilExposed());
+    TFormMain& form = window.form;
     auto* memo = Control<QPlainTextEdit>(form, "MemoNotificationText");
     auto* link = Control<LinkLabel>(form, "Label11");
     QTest::keyClicks(

@@ -1,27 +1,67 @@
 #pragma once
 
 // A recording platform on which the program starts normally: curl is installed and the
-// credentials file beside the executable is filled in.
+// credentials file beside the executable is filled in; and the window made on it.
 
+#include "composer/Main.h"
 #include "support/RecordingPlatform.h"
 #include "support/ThisSystem.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace tellwisp::testing {
 
 inline const QString CredentialsPath = QStringLiteral("/opt/tellwisp/TellwispSender.ini");
+inline const QByteArray WorkingCredentials = "[Tellwisp Keys]\n"
+                                             "AppID=app-1234\n"
+                                             "Secret=top-secret\n";
 
 inline void SetUpWorkingPlatform(RecordingPlatform& platform,
-                                 const QByteArray& credentials = "[Tellwisp Keys]\n"
-                                                                 "AppID=app-1234\n"
-                                                                 "Secret=top-secret\n")
+                                 const QByteArray& credentials = WorkingCredentials)
 {
     MarkCurlInstalled(platform);
     platform.files.insert(CredentialsPath, credentials);
 }
+
+// A recording platform set up to work before anything is made on it.
+struct WorkingPlatform : RecordingPlatform
+{
+    explicit WorkingPlatform(const QByteArray& credentials)
+    {
+        SetUpWorkingPlatform(*this, credentials);
+    }
+};
+
+// The window made on a working platform, as the program makes it; Run() shows it as the
+// program's start does.
+struct ComposerWindow
+{
+    WorkingPlatform platform;
+    TFormMain form;
+
+    explicit ComposerWindow(const QByteArray& credentials = WorkingCredentials)
+        : platform(credentials), form(platform)
+    {}
+    ComposerWindow(const ComposerWindow&) = delete;
+    ComposerWindow& operator=(const ComposerWindow&) = delete;
+
+    void Run() { platform.Run(form); }
+    // Runs the window and waits until it is on the screen (or until it also has the keyboard
+    // focus); false when it did not come.
+    bool RunUntilExposed()
+    {
+        Run();
+        return QTest::qWaitForWindowExposed(&form);
+    }
+    bool RunUntilActive()
+    {
+        Run();
+        return QTest::qWaitForWindowActive(&form);
+    }
+};
 
 // Types text key by key as a keyboard with every character on it would, one key a character
 // (QTest::keyClicks only knows Latin-1).

@@ -1,20 +1,27 @@
 #pragma once
 
 // How the program starts curl for one push, written out literally, so that tests compare what
-// was started with the command meant rather than with the code that builds it.
+// was started with the command meant rather than with the code that builds it; and the
+// comparison, which names the field that differs.
 //
 // The same on every system: the App ID's header line on the command line, the secret's header
 // line on standard input (--header @-) and the body as the extra input, whose file name the
 // launch appends to the "@" after --data-binary (argument 9).
 
+#include "platform/Platform.h"
+#include "support/RecordingPlatform.h"
+#include "push/CurlDispatch.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace tellwisp::testing {
 
 struct ExpectedCurlStart
 {
+    QString program = QStringLiteral("curl");
     QStringList arguments;
     QByteArray standardInput;
     QByteArray extraInput;
@@ -25,7 +32,8 @@ struct ExpectedCurlStart
 inline ExpectedCurlStart ExpectedCurlStartFor(const QString& appIdHeader,
                                               const QString& secretHeader, const QByteArray& body)
 {
-    return {{QStringLiteral("--request"), QStringLiteral("POST"), QStringLiteral("--header"),
+    return {QStringLiteral("curl"),
+            {QStringLiteral("--request"), QStringLiteral("POST"), QStringLiteral("--header"),
              appIdHeader, QStringLiteral("--header"), QStringLiteral("@-"),
              QStringLiteral("--header"), QStringLiteral("Content-Type: application/json"),
              QStringLiteral("--data-binary"), QStringLiteral("@"),
@@ -35,4 +43,85 @@ inline ExpectedCurlStart ExpectedCurlStartFor(const QString& appIdHeader,
             9};
 }
 
+namespace detail {
+
+// Where two byte strings part, short enough for a test log even for a body of many kilobytes.
+inline QString BytesDifference(const QByteArray& actual, const QByteArray& expected)
+{
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+        ++at;
+    }
+    const auto around = [at](const QByteArray& bytes) {
+        return QString::fromLatin1(
+            bytes.mid(qMax<qsizetype>(0, at - 20), 60).toPercentEncoding(" \"{}:,;@/-_."));
+    };
+    return QStringLiteral("%1 bytes where %2 were expected, first different at byte %3:\n"
+                          "   Actual: ...%4...\n   Expected: ...%5...")
+        .arg(actual.size())
+        .arg(expected.size())
+        .arg(at)
+        .arg(around(actual), around(expected));
+}
+
+} // namespace detail
+
+// Empty when the program was started as expected; else which field differs, and how.
+inline QString CurlStartDifference(const QString& program, const QStringList& arguments,
+                                   const ProgramInput& input, const ExpectedCurlStart& expected)
+{
+    if (program != expected.program) {
+        return QStringLiteral("program: \"%1\" where \"%2\" was expected")
+            .arg(program, expected.program);
+    }
+    if (arguments != expected.arguments) {
+        qsizetype at = 0;
+        while (at < arguments.size() && at < expected.arguments.size() &&
+               arguments[at] == expected.arguments[at]) {
+            ++at;
+        }
+        return QStringLiteral("arguments: %1 where %2 were expected, first different at %3: "
+                              "\"%4\" where \"%5\" was expected")
+            .arg(arguments.size())
+            .arg(expected.arguments.size())
+            .arg(at)
+            .arg(arguments.value(at, QStringLiteral("(none)")),
+                 expected.arguments.value(at, QStringLiteral("(none)")));
+    }
+    if (input.standardInput != expected.standardInput) {
+        return QStringLiteral("standard input: ") +
+               detail::BytesDifference(input.standardInput, expected.standardInput);
+    }
+    if (input.extraInput != expected.extraInput) {
+        return QStringLiteral("extra input: ") +
+               detail::BytesDifference(input.extraInput, expected.extraInput);
+    }
+    if (input.extraInputArgument != expected.extraInputArgument) {
+        return QStringLiteral("extra input's argument: %1 where %2 was expected")
+            .arg(input.extraInputArgument)
+            .arg(expected.extraInputArgument);
+    }
+    return QString();
+}
+
+inline QString CurlStartDifference(const RecordedStart& started, const ExpectedCurlStart& expected)
+{
+    return CurlStartDifference(started.name, started.arguments, started.input, expected);
+}
+
+// A command is started as the program CurlProgram.
+inline QString CurlStartDifference(const CurlCommand& command, const ExpectedCurlStart& expected)
+{
+    return CurlStartDifference(QLatin1String(CurlProgram), command.arguments, command.input,
+                               expected);
+}
+
 } // namespace tellwisp::testing
+
+// Fails the test, naming the field, unless `started` (a RecordedStart or a CurlCommand) is the
+// expected start.
+#define TELLWISP_COMPARE_CURL_START(started, expected)                                             \
+    do {                                                                                           \
+        const QString difference_ = tellwisp::testing::CurlStartDifference(started, expected);     \
+        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                  \
+    } while (false)

@@ -16,12 +16,12 @@ namespace tellwisp::testing {
 class CaptureSession
 {
 public:
-    // Unix: starts a server of its own, with a certificate made for the session's lifetime in
-    // `workFolder`. Windows: joins the server that the test script started (its port, folder
-    // and certificate come from the environment: TELLWISP_CAPTURE_PORT, _OUT and _CERT).
-    // An empty `skipReason` with a false result is a failure; a non-empty one means the system
+    // Unix: starts a server of its own with the test certificate (tests/support/README.md).
+    // Windows: joins the server that the test script started (its port, folder and certificate
+    // come from the environment: TELLWISP_CAPTURE_PORT, _OUT and _CERT).
+    // A null result with an empty `skipReason` is a failure; a non-empty one means the system
     // cannot run the test here.
-    static std::unique_ptr<CaptureSession> Start(const QString& workFolder, QString& skipReason);
+    static std::unique_ptr<CaptureSession> Start(QString& skipReason);
     virtual ~CaptureSession() = default;
 
     virtual quint16 Port() const = 0;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -22,39 +21,19 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A self-signed certificate for the service's host name, made once for the whole test run.
-bool MakeCertificate(const QString& openssl, const QString& cert, const QString& key)
-{
-    if (QFile::exists(cert) && QFile::exists(key)) {
-        return true;
-    }
-    QProcess maker;
-    maker.setProcessChannelMode(QProcess::MergedChannels);
-    maker.start(openssl,
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                 key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
-                 QStringLiteral("-subj"), QStringLiteral("/CN=api.tellwisp.com"),
-                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:api.tellwisp.com")});
-    return maker.waitForFinished(60000) && maker.exitStatus() == QProcess::NormalExit &&
-           maker.exitCode() == 0;
-}
-
 // A server of our own for each session, writing into a fresh folder.
 class OwnServer : public CaptureSession
 {
 public:
-    bool Start(const QString& workFolder)
+    bool Start()
     {
-        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        cert_ = workFolder + QLatin1String("/cert.pem");
-        const QString key = workFolder + QLatin1String("/key.pem");
-        if (openssl.isEmpty() || !MakeCertificate(openssl, cert_, key) || !requests_.isValid()) {
+        if (!requests_.isValid()) {
             return false;
         }
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.start(QStringLiteral(CAPTURE_SERVER),
-                      {QStringLiteral("--cert"), cert_, QStringLiteral("--key"), key,
+                      {QStringLiteral("--cert"), QStringLiteral(CAPTURE_SERVER_CERT),
+                       QStringLiteral("--key"), QStringLiteral(CAPTURE_SERVER_KEY),
                        QStringLiteral("--out"), requests_.path()});
         if (!server_.waitForStarted(Timeout)) {
             return false;
@@ -67,7 +46,7 @@ public:
     }
 
     quint16 Port() const override { return port_; }
-    QString CertificatePath() const override { return cert_; }
+    QString CertificatePath() const override { return QStringLiteral(CAPTURE_SERVER_CERT); }
     int RequestCount() const override
     {
         return QDir(requests_.path())
@@ -91,7 +70,6 @@ public:
 private:
     QTemporaryDir requests_;
     QProcess server_;
-    QString cert_;
     quint16 port_ = 0;
 };
 
@@ -109,15 +87,10 @@ QByteArray ProcFile(const QString& pid, const char* name)
 
 } // namespace
 
-std::unique_ptr<CaptureSession> CaptureSession::Start(const QString& workFolder,
-                                                      QString& skipReason)
+std::unique_ptr<CaptureSession> CaptureSession::Start(QString& /*skipReason*/)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) {
-        skipReason = QStringLiteral("openssl is not installed");
-        return nullptr;
-    }
     auto server = std::make_unique<OwnServer>();
-    if (!server->Start(workFolder)) {
+    if (!server->Start()) {
         return nullptr;
     }
     return server;

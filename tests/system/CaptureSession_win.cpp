@@ -49,8 +49,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<CaptureSession> CaptureSession::Start(const QString& /*workFolder*/,
-                                                      QString& skipReason)
+std::unique_ptr<CaptureSession> CaptureSession::Start(QString& skipReason)
 {
     bool ok = false;
     const quint16 port = qEnvironmentVariable("TELLWISP_CAPTURE_PORT").toUShort(&ok);

@@ -119,11 +119,16 @@ void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine()
         MakePushRequest(credentials, {QStringLiteral("Hello"), {}, {}, {}, {}, {}});
     const CurlCommand command = CurlCommandFor(request);
 
-    const ExpectedCurlStart expected = ExpectedCurlStartFor(appIdHeader, secretHeader, HelloBody);
-    QCOMPARE(command.arguments, expected.arguments);
-    QCOMPARE(command.input.standardInput, expected.standardInput);
-    QCOMPARE(command.input.extraInput, expected.extraInput);
-    QCOMPARE(command.input.extraInputArgument, expected.extraInputArgument);
+    // What any other process may read: neither the secret nor the body (nor the message in it).
+    for (const QString& argument : command.arguments) {
+        if (!credentials.secret.isEmpty()) {
+            QVERIFY2(!argument.contains(credentials.secret), qPrintable(argument));
+        }
+        QVERIFY2(!argument.contains(QLatin1String(HelloBody)), qPrintable(argument));
+        QVERIFY2(!argument.contains(QLatin1String("Hello")), qPrintable(argument));
+    }
+    TELLWISP_COMPARE_CURL_START(command,
+                                ExpectedCurlStartFor(appIdHeader, secretHeader, HelloBody));
 }
 
 void CurlDispatchTest::SendStartsCurlWithTheCommand()
@@ -137,16 +142,10 @@ void CurlDispatchTest::SendStartsCurlWithTheCommand()
 
     QCOMPARE(platform.calls, QStringList{QStringLiteral("StartProgram")});
     const RecordedStart& start = platform.startedPrograms.first();
-    QCOMPARE(start.name, QStringLiteral("curl"));
     QCOMPARE(start.priority, ProgramPriority::Background);
-    const ExpectedCurlStart expected =
-        ExpectedCurlStartFor(QStringLiteral("x-tellwisp-appid:app-1"),
-                             QStringLiteral("x-tellwisp-secret:top-secret"), HelloBody);
-    QCOMPARE(start.arguments, expected.arguments);
-    QCOMPARE(start.input.standardInput, expected.standardInput);
-    QCOMPARE(start.input.extraInput, expected.extraInput);
-    QCOMPARE(start.input.extraInputArgument, expected.extraInputArgument);
-    QVERIFY(!start.arguments.join(u' ').contains(QLatin1String("top-secret")));
+    TELLWISP_COMPARE_CURL_START(
+        start, ExpectedCurlStartFor(QStringLiteral("x-tellwisp-appid:app-1"),
+                                    QStringLiteral("x-tellwisp-secret:top-secret"), HelloBody));
 }
 
 void CurlDispatchTest::RealCurlSendsRequestUnchanged_data()

@@ -285,7 +285,7 @@ void SendPushEndToEndTest::initTestCase()
 void SendPushEndToEndTest::init()
 {
     QString skipReason;
-    server_ = CaptureSession::Start(work_.path(), skipReason);
+    server_ = CaptureSession::Start(skipReason);
     if (!skipReason.isEmpty()) {
         QSKIP(qPrintable(skipReason));
     }
@@ -569,9 +569,20 @@ void SendPushEndToEndTest::noZombiesAfterManySends()
         ClickSend(*program);
     }
     // Once every request is in, every curl has done its work: a child of ours left unreaped
-    // would stay a zombie from now on.
+    // would stay a zombie from now on. A curl that ends just then is a zombie for a moment
+    // before it is reaped, so the first look that finds none settles it (looking again after
+    // the wait could catch such a moment).
     QTRY_COMPARE_WITH_TIMEOUT(RequestCount(), sends, 4 * Timeout);
-    QTRY_COMPARE_WITH_TIMEOUT(testing::OurZombies(), QStringList(), Timeout);
+    QStringList zombies = testing::OurZombies();
+    bool noneLeft = zombies.isEmpty();
+    const auto lookAgain = [&] {
+        if (!noneLeft) {
+            zombies = testing::OurZombies();
+            noneLeft = zombies.isEmpty();
+        }
+        return noneLeft;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(lookAgain(), qPrintable(zombies.join(u' ')), Timeout);
 }
 
 void SendPushEndToEndTest::pushArrivesAfterProgramEnds()
