@@ -1,3 +1,4 @@
+#include "support/FileContents.h"
 #include "system/CaptureSession.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@ namespace tellwisp::testing {
 namespace {
 
 constexpr int Timeout = 15000;
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A server of our own for each session, writing into a fresh folder.
 class OwnServer : public CaptureSession
@@ -55,7 +50,8 @@ public:
     }
     QByteArray Request(int number) const override
     {
-        return ReadFile(requests_.filePath(QStringLiteral("request-%1.bin").arg(number)));
+        return FileContents(requests_.filePath(QStringLiteral("request-%1.bin").arg(number)),
+                            QByteArray());
     }
     bool Pause() override { return kill(pid_t(server_.processId()), SIGSTOP) == 0; }
     void Resume() override { kill(pid_t(server_.processId()), SIGCONT); }
@@ -82,7 +78,7 @@ QStringList ProcessIds()
 
 QByteArray ProcFile(const QString& pid, const char* name)
 {
-    return ReadFile(QStringLiteral("/proc/%1/%2").arg(pid, QLatin1String(name)));
+    return FileContents(QStringLiteral("/proc/%1/%2").arg(pid, QLatin1String(name)), QByteArray());
 }
 
 } // namespace

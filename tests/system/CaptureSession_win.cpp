@@ -1,3 +1,4 @@
+#include "support/FileContents.h"
 #include "system/CaptureSession.h"
 
 #include <QDir>
@@ -6,12 +7,6 @@
 namespace tellwisp::testing {
 
 namespace {
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The server runs outside (the test script starts it and names it in the environment): a
 // session counts only the requests that arrive after it began.
@@ -27,8 +22,9 @@ public:
     int RequestCount() const override { return StoredCount() - before_; }
     QByteArray Request(int number) const override
     {
-        return ReadFile(
-            QDir(folder_).filePath(QStringLiteral("request-%1.bin").arg(before_ + number)));
+        return FileContents(
+            QDir(folder_).filePath(QStringLiteral("request-%1.bin").arg(before_ + number)),
+            QByteArray());
     }
     // Another system's process: nothing here can hold it still.
     bool Pause() override { return false; }

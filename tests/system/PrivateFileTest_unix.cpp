@@ -3,6 +3,7 @@
 // that was there already is followed or changed.
 
 #include "platform/PrivateFile.h"
+#include "support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 
 namespace tellwisp {
 
+using testing::FileContents;
+
 namespace {
 
 const QByteArray Content("[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n");
@@ -28,12 +31,6 @@ int Mode(const QString& path)
         return -1;
     }
     return int(status.st_mode & 07777);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 } // namespace
@@ -72,7 +69,7 @@ void PrivateFileTest::createsAFileOpenToTheUserAlone()
 
     QVERIFY(CreatePrivateFile(path, Content));
 
-    QCOMPARE(ReadFile(path), Content);
+    QCOMPARE(FileContents(path), Content);
     QCOMPARE(Mode(path), 0600);
     QCOMPARE(Mode(root.filePath(QStringLiteral("config/tellwisp"))), 0700);
     QCOMPARE(Mode(root.filePath(QStringLiteral("config"))), 0700);
@@ -119,9 +116,9 @@ void PrivateFileTest::neverTouchesWhatExists()
 
     QCOMPARE(Mode(path), modeBefore);
     if (existing == QLatin1String("file")) {
-        QCOMPARE(ReadFile(path), userContent);
+        QCOMPARE(FileContents(path), userContent);
     } else if (existing == QLatin1String("link")) {
-        QCOMPARE(ReadFile(target), userContent);
+        QCOMPARE(FileContents(target), userContent);
     } else if (existing == QLatin1String("dangling link")) {
         QVERIFY(!QFileInfo::exists(target)); // the link was not followed to create its target
     }

@@ -4,6 +4,7 @@
 
 #include "platform/PrivateFile.h"
 #include "platform/WindowsApi.h"
+#include "support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,15 +19,11 @@
 
 namespace tellwisp {
 
+using testing::FileContents;
+
 namespace {
 
 const QByteArray Content("[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n");
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // The access list of whatever is at `path` in the security descriptor language, with the SID
 // of the user we run as written "ME"; empty when it cannot be read.
@@ -84,7 +81,7 @@ private slots:
 
         QVERIFY(CreatePrivateFile(path, Content));
 
-        QCOMPARE(ReadFile(path), Content);
+        QCOMPARE(FileContents(path), Content);
         if (RunningOnWine()) {
             QSKIP(qPrintable(QStringLiteral("Wine does not keep the access list a file is created "
                                             "with; it reports one of its own: ") +
@@ -124,7 +121,7 @@ private slots:
 
         QCOMPARE(AccessList(path), accessBefore);
         if (!folder) {
-            QCOMPARE(ReadFile(path), userContent);
+            QCOMPARE(FileContents(path), userContent);
         }
     }
 };

@@ -3,6 +3,7 @@
 // goes to the null device.
 
 #include "platform/ProcessLauncher.h"
+#include "support/FileContents.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@ Q_DECLARE_METATYPE(tellwisp::ProgramPriority)
 
 namespace tellwisp {
 
+using testing::FileContents;
+
 namespace {
 
 // An upper bound only: on a machine busy with other work a start can take many seconds.
@@ -40,12 +43,6 @@ bool Launch(const QString& path, const QStringList& arguments, const ProgramInpu
 QStringList ShellScript(const QString& script, const QStringList& parameters = {})
 {
     return QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + parameters;
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // Fields of /proc/<pid>/stat, counted from the one after the name.
@@ -171,7 +168,7 @@ private slots:
         for (const QString& argument : arguments)
             expected += argument.toUtf8() + '\0';
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
-        QCOMPARE(ReadFile(out), expected);
+        QCOMPARE(FileContents(out), expected);
     }
 
     void argumentWithNulIsRefused()
@@ -201,7 +198,7 @@ private slots:
         QVERIFY(Launch(Shell, ShellScript(script, {out}), {input, {}}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
-        QCOMPARE(ReadFile(out), input);
+        QCOMPARE(FileContents(out), input);
     }
 
     void returnsBeforeInputIsRead()
@@ -221,7 +218,7 @@ private slots:
         QVERIFY(!QFile::exists(out));
         QVERIFY(Touch(go));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
-        QCOMPARE(ReadFile(out), input);
+        QCOMPARE(FileContents(out), input);
     }
 
     void extraInputArrivesOnDescriptor3_data()
@@ -248,8 +245,8 @@ private slots:
         QVERIFY(Launch(Shell, ShellScript(script, {out}), ProgramInput{standardInput, extraInput}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
-        QCOMPARE(ReadFile(out + ".3"), extraInput);
-        QCOMPARE(ReadFile(out + ".0"), standardInput);
+        QCOMPARE(FileContents(out + ".3"), extraInput);
+        QCOMPARE(FileContents(out + ".0"), standardInput);
     }
 
     void extraInputNamedInAnArgument_data()
@@ -273,8 +270,8 @@ private slots:
         QVERIFY(Launch(Shell, ShellScript(script, {out, QStringLiteral("@")}), input));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
-        QCOMPARE(ReadFile(out + ".arg"), QByteArray("@/dev/fd/3"));
-        QCOMPARE(ReadFile(out + ".3"), extraInput);
+        QCOMPARE(FileContents(out + ".arg"), QByteArray("@/dev/fd/3"));
+        QCOMPARE(FileContents(out + ".3"), extraInput);
     }
 
     void extraInputArgumentOutOfRangeIsRefused()
@@ -307,7 +304,7 @@ private slots:
         ::close(captureFd);
         QVERIFY(launched);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), Timeout);
-        QCOMPARE(ReadFile(QFile::decodeName(capture)), QByteArray());
+        QCOMPARE(FileContents(QFile::decodeName(capture)), QByteArray());
     }
 
     void programStartsClean_data()
@@ -342,7 +339,7 @@ private slots:
                        ProgramInput{"unread", extraInput}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), Timeout);
-        const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
+        const QString pid = QString::fromLatin1(FileContents(pidFile).trimmed());
         const QString fdDir = QStringLiteral("/proc/%1/fd/").arg(pid);
         const QStringList open =
             QDir(fdDir).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
@@ -388,10 +385,10 @@ private slots:
         sigaction(SIGPIPE, &previousAction, nullptr);
         QVERIFY(launched);
         // The last line shows that cat has written all of it.
-        QTRY_VERIFY_WITH_TIMEOUT(ReadFile(out).contains("nonvoluntary_ctxt_switches"), Timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(FileContents(out).contains("nonvoluntary_ctxt_switches"), Timeout);
         qulonglong blockedMask = ~0ULL;
         qulonglong ignoredMask = ~0ULL;
-        for (const QByteArray& line : ReadFile(out).split('\n')) {
+        for (const QByteArray& line : FileContents(out).split('\n')) {
             if (line.startsWith("SigBlk:"))
                 blockedMask = line.mid(7).trimmed().toULongLong(nullptr, 16);
             if (line.startsWith("SigIgn:"))
@@ -438,7 +435,7 @@ private slots:
         QVERIFY(Launch(Shell, ShellScript(WaitingScript, {pidFile, go}), {input, {}}, priority));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), Timeout);
-        const QString pid = QString::fromLatin1(ReadFile(pidFile).trimmed());
+        const QString pid = QString::fromLatin1(FileContents(pidFile).trimmed());
         // Given before the exec: the script already runs with it.
         const QList<QByteArray> stat = StatFields(pid);
         QVERIFY(stat.size() > PolicyField);
@@ -464,7 +461,8 @@ private slots:
                        ProgramInput{EveryByteValue(), EveryByteValue()}));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), Timeout);
-        const QList<QByteArray> stat = StatFields(QString::fromLatin1(ReadFile(pidFile).trimmed()));
+        const QList<QByteArray> stat =
+            StatFields(QString::fromLatin1(FileContents(pidFile).trimmed()));
         QVERIFY(stat.size() > GroupField);
         const qint64 group = stat[GroupField].toLongLong();
         QVERIFY(group != ::getpgrp());

@@ -5,6 +5,7 @@
 #include "platform/DesktopPlatform.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/WindowsApi.h"
+#include "support/FileContents.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,17 +22,13 @@
 
 namespace tellwisp {
 
+using testing::FileContents;
+
 namespace {
 
 constexpr int Timeout = 20000;
 // Makes the test executable start the recorder and end at once (see main below).
 constexpr char LaunchAndExitOption[] = "--launch-and-exit";
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Every byte value, repeated up to `size` bytes.
 QByteArray EveryByteValue(qsizetype size)
@@ -73,7 +70,7 @@ bool LaunchRecorder(const QString& out)
 // when it has ended already.
 HANDLE RecorderProcess(const QString& out)
 {
-    const DWORD pid = ReadFile(out + QLatin1String(".pid")).toULong();
+    const DWORD pid = FileContents(out + QLatin1String(".pid")).toULong();
     return pid ? OpenProcess(SYNCHRONIZE, FALSE, pid) : nullptr;
 }
 
@@ -121,11 +118,11 @@ private slots:
             LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input, ProgramPriority::Ours));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
-        const QByteArray argument = ReadFile(out + ".args");
+        const QByteArray argument = FileContents(out + ".args");
         QVERIFY2(argument.startsWith("@\\\\.\\pipe\\tellwisp-"), argument.constData());
-        QCOMPARE(ReadFile(out + ".3").size(), extraInput.size());
-        QCOMPARE(ReadFile(out + ".3"), extraInput);
-        QCOMPARE(ReadFile(out + ".0"), standardInput);
+        QCOMPARE(FileContents(out + ".3").size(), extraInput.size());
+        QCOMPARE(FileContents(out + ".3"), extraInput);
+        QCOMPARE(FileContents(out + ".0"), standardInput);
     }
 
     void everyStartHasItsOwnPipe()
@@ -138,8 +135,8 @@ private slots:
             QVERIFY(LaunchDetached(Recorder(), {out, QStringLiteral("@")}, input,
                                    ProgramPriority::Ours));
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
-            QCOMPARE(ReadFile(out + ".3"), QByteArray(data));
-            names << QString::fromUtf8(ReadFile(out + ".args"));
+            QCOMPARE(FileContents(out + ".3"), QByteArray(data));
+            names << QString::fromUtf8(FileContents(out + ".args"));
         }
         QVERIFY(names[0] != names[1]);
     }
@@ -166,7 +163,7 @@ private slots:
         QByteArray expected;
         for (const QString& argument : arguments)
             expected += argument.toUtf8() + '\n';
-        QCOMPARE(ReadFile(out + ".args"), expected);
+        QCOMPARE(FileContents(out + ".args"), expected);
     }
 
     void extraInputWithoutItsArgumentIsRefused_data()
@@ -204,7 +201,7 @@ private slots:
             if (program)
                 CloseHandle(program);
         });
-        const QString argument = QString::fromUtf8(ReadFile(out + QLatin1String(".args")));
+        const QString argument = QString::fromUtf8(FileContents(out + QLatin1String(".args")));
         QVERIFY2(argument.startsWith(QLatin1String("@\\\\.\\pipe\\")), qPrintable(argument));
         const std::wstring pipeName = argument.section(u'\n', 0, 0).mid(1).toStdWString();
         const HANDLE other =
@@ -213,7 +210,7 @@ private slots:
         QByteArray received;
         char buffer[256];
         DWORD read = 0;
-        while (::ReadFile(other, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        while (::FileContents(other, buffer, sizeof(buffer), &read, nullptr) && read > 0)
             received.append(buffer, read);
         CloseHandle(other);
         QCOMPARE(received, QByteArray());
@@ -278,7 +275,7 @@ private slots:
                                       ProgramPriority::Background, CurlLikeInput()));
 
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
-        QCOMPARE(ReadFile(out + QLatin1String(".3")), CurlLikeInput().extraInput);
+        QCOMPARE(FileContents(out + QLatin1String(".3")), CurlLikeInput().extraInput);
         QVERIFY(!QFile::exists(marker));
     }
 

@@ -7,6 +7,7 @@
 
 #include "composer/Main.h"
 #include "platform/DesktopPlatform.h"
+#include "support/FileContents.h"
 #include "system/CaptureSession.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@
 namespace tellwisp {
 
 using testing::CaptureSession;
+using testing::FileContents;
 
 namespace {
 
@@ -71,12 +73,6 @@ bool WriteFile(const QString& path, const QByteArray& contents)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(contents) == contents.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool WriteCredentials(const QString& folder, const QString& appId, const QString& secret)
@@ -620,8 +616,8 @@ void SendPushEndToEndTest::pushArrivesAfterProgramEnds()
     QTRY_COMPARE_WITH_TIMEOUT(RequestCount(), 1, Timeout);
     VerifyRequest(Request(1), DefaultAppId, DefaultSecret, Body("Goodbye", "", "", "", "", ""));
     QTRY_COMPARE_WITH_TIMEOUT(testing::CountCurls(curlHome), 0, Timeout);
-    QCOMPARE(WithoutQtNotices(ReadFile(output)), QByteArray());
-    QCOMPARE(WithoutQtNotices(ReadFile(errors)), QByteArray());
+    QCOMPARE(WithoutQtNotices(FileContents(output)), QByteArray());
+    QCOMPARE(WithoutQtNotices(FileContents(errors)), QByteArray());
 }
 
 } // namespace tellwisp
