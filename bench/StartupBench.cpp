@@ -1,9 +1,11 @@
-// How long each program takes from its start to its window being mapped on the X server, and
-// how much memory it has used by then (peak resident set, VmHWM, once the window has had time
-// to paint). Beside them, two figures that hold still on a busy machine: the CPU time the
-// program's threads have used by then, and its proportional set size (Pss, its own pages and
-// its share of those it shares). The programs take turns (A B C A B C ...), so drift hits all
-// alike; a first round warms the caches and is not counted.
+// How long each program takes from its start to its window being drawn on the X server (the
+// first drawing into its main window: start-up ends when the user sees the window, whether a
+// program measures its text before mapping the window or only when it paints), and how much
+// memory it has used (peak resident set, VmHWM, once the window has had time to settle). The
+// time to the window's mapping is shown beside it. Beside them, two figures that hold still on a
+// busy machine: the CPU time the program's threads have used by then, and its proportional set size
+// (Pss, its own pages and its share of those it shares). The programs take turns (A B C A B C ...),
+// so drift hits all alike; a first round warms the caches and is not counted.
 //
 //   tellwisp-bench-startup [--runs N] [--settle-ms MS] [--target RATIO] PROGRAM...
 //
@@ -40,6 +42,7 @@ constexpr int WindowHeight = 354;
 struct Sample
 {
     double mapMs = 0;
+    double paintMs = 0;
     double cpuMs = 0;
     double peakMiB = 0;
     double pssMiB = 0;
@@ -96,9 +99,14 @@ Sample RunOnce(const std::string& program, X11Client& x, int settleMs)
     }
     Sample sample;
     const double deadline = start + WindowTimeoutMs;
-    while (sample.mapMs == 0) {
+    xcb_window_t window = 0;
+    while (sample.paintMs == 0) {
         const X11Client::Event event = x.Next(100);
-        if (event.kind == X11Client::Event::Mapped && x.WindowPid(event.window) == pid) {
+        if (event.kind == X11Client::Event::Painted && window != 0 && event.window == window) {
+            sample.paintMs = event.atMs - start;
+        } else if (event.kind == X11Client::Event::Mapped && window == 0 &&
+                   x.WindowPid(event.window) == pid) {
+            window = event.window;
             sample.mapMs = event.atMs - start;
             int width = 0;
             int height = 0;
@@ -108,7 +116,7 @@ Sample RunOnce(const std::string& program, X11Client& x, int settleMs)
                                  std::to_string(height) + " window, not its main window");
             }
         } else if (NowMs() > deadline || waitpid(pid, nullptr, WNOHANG) == pid) {
-            Abandon(pid, program + " showed no window");
+            Abandon(pid, program + (window == 0 ? " showed no window" : " drew nothing"));
         }
     }
     usleep(useconds_t(settleMs) * 1000);
@@ -131,7 +139,7 @@ int Run(int argc, char** argv)
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Times each PROGRAM from its start to its window being mapped, taking turns; the first "
+        "Times each PROGRAM from its start to its window being drawn, taking turns; the first "
         "is compared with the second."));
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"),
@@ -164,6 +172,7 @@ int Run(int argc, char** argv)
     }
 
     std::vector<std::vector<double>> times(programs.size());
+    std::vector<std::vector<double>> maps(programs.size());
     std::vector<std::vector<double>> cpus(programs.size());
     std::vector<std::vector<double>> peaks(programs.size());
     std::vector<std::vector<double>> psses(programs.size());
@@ -171,7 +180,8 @@ int Run(int argc, char** argv)
         for (std::size_t p = 0; p < programs.size(); ++p) {
             const Sample sample = RunOnce(programs[p], x, settleMs);
             if (round > 0) {
-                times[p].push_back(sample.mapMs);
+                times[p].push_back(sample.paintMs);
+                maps[p].push_back(sample.mapMs);
                 cpus[p].push_back(sample.cpuMs);
                 peaks[p].push_back(sample.peakMiB);
                 psses[p].push_back(sample.pssMiB);
@@ -179,25 +189,25 @@ int Run(int argc, char** argv)
         }
     }
 
-    std::printf("Start to window mapped, CPU time of its threads by then, peak resident memory "
-                "and Pss (median of %d, taking turns):\n",
+    std::printf("Start to window drawn (and to window mapped), CPU time of its threads, peak "
+                "resident memory and Pss (median of %d, taking turns):\n",
                 runs);
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::printf("  %-32s %8.1f ms  (min %.1f, max %.1f)  CPU %6.1f ms  %6.1f MiB  Pss %6.1f "
-                    "MiB\n",
+        std::printf("  %-32s %8.1f ms  (min %.1f, max %.1f; mapped %.1f)  CPU %6.1f ms  %6.1f MiB"
+                    "  Pss %6.1f MiB\n",
                     BaseName(programs[p]).c_str(), Median(times[p]),
                     *std::min_element(times[p].begin(), times[p].end()), Max(times[p]),
-                    Median(cpus[p]), Median(peaks[p]), Median(psses[p]));
+                    Median(maps[p]), Median(cpus[p]), Median(peaks[p]), Median(psses[p]));
     }
     if (programs.size() >= 2) {
         const double time = Median(times[0]) / Median(times[1]);
         const double memory = Median(peaks[0]) / Median(peaks[1]);
         std::printf("  %s / %s: time %.3f, memory %.3f (target <= %.2f: time %s, memory %s); "
-                    "CPU %.3f, Pss %.3f\n",
+                    "mapped %.3f, CPU %.3f, Pss %.3f\n",
                     BaseName(programs[0]).c_str(), BaseName(programs[1]).c_str(), time, memory,
                     target, time <= target ? "met" : "NOT met",
-                    memory <= target ? "met" : "NOT met", Median(cpus[0]) / Median(cpus[1]),
-                    Median(psses[0]) / Median(psses[1]));
+                    memory <= target ? "met" : "NOT met", Median(maps[0]) / Median(maps[1]),
+                    Median(cpus[0]) / Median(cpus[1]), Median(psses[0]) / Median(psses[1]));
     }
     return 0;
 }

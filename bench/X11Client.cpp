@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <xcb/damage.h>
 #include <xcb/xtest.h>
 
 namespace tellwisp::bench {
@@ -21,7 +22,7 @@ X11Client::X11Client()
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     root_ = screen->root;
     // Every top-level window is a child of the root window (there is no window manager), so
-    // this brings its MapNotify.
+    // this brings its CreateNotify and MapNotify.
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_generic_error_t* error = xcb_request_check(
         connection_,
@@ -42,6 +43,14 @@ X11Client::X11Client()
         std::fprintf(stderr, "the X server has no XTEST extension\n");
         return;
     }
+    const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
+    if (!damage || !damage->present) {
+        std::fprintf(stderr, "the X server has no DAMAGE extension\n");
+        return;
+    }
+    std::free(xcb_damage_query_version_reply(connection_,
+                                             xcb_damage_query_version(connection_, 1, 1), nullptr));
+    damageNotify_ = uint8_t(damage->first_event + XCB_DAMAGE_NOTIFY);
     ok_ = true;
 }
 
@@ -63,7 +72,27 @@ bool X11Client::Handle(xcb_generic_event_t* event, Event& out)
 {
     const double now = NowMs();
     bool wanted = false;
-    switch (event->response_type & 0x7f) {
+    const uint8_t type = event->response_type & 0x7f;
+    if (damageNotify_ != 0 && type == damageNotify_) {
+        // Reported once a window: the damage is never repaired.
+        const auto* damage = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+        out = {Event::Painted, damage->drawable, 0, now};
+        std::free(event);
+        return true;
+    }
+    switch (type) {
+    case XCB_CREATE_NOTIFY: {
+        // Watched from its creation, so that no drawing comes before the watch. The server
+        // drops the watch with the window.
+        const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+        if (created->parent == root_ && !created->override_redirect &&
+            created->window != requestor_) {
+            xcb_damage_create(connection_, xcb_generate_id(connection_), created->window,
+                              XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            xcb_flush(connection_);
+        }
+        break;
+    }
     case XCB_MAP_NOTIFY: {
         const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
         if (map->event == root_ && !map->override_redirect) {

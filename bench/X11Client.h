@@ -1,8 +1,8 @@
 #pragma once
 
-// The benchmarks' own connection to the X server: it sees top-level windows being mapped the
-// moment the server reports it, clicks through the XTEST extension as a real mouse would, and
-// pings a program's event loop.
+// The benchmarks' own connection to the X server: it sees top-level windows being mapped and
+// first drawn into (DAMAGE extension) the moment the server reports it, clicks through the XTEST
+// extension as a real mouse would, and pings a program's event loop.
 //
 // The ping asks the owner of the PRIMARY selection (the program, once text is selected in it)
 // which formats the selection comes in. Qt answers that on its GUI thread, between the events
@@ -25,18 +25,19 @@ public:
     X11Client(const X11Client&) = delete;
     X11Client& operator=(const X11Client&) = delete;
 
-    // Whether the connection stands and the server has XTEST.
+    // Whether the connection stands and the server has XTEST and DAMAGE.
     bool Ok() const { return ok_; }
 
     struct Event
     {
         enum Kind
         {
-            None,   // nothing within the time asked for
-            Mapped, // a top-level window was mapped
-            Pong,   // the selection's owner answered a ping
+            None,    // nothing within the time asked for
+            Mapped,  // a top-level window was mapped
+            Painted, // something was first drawn into a top-level window
+            Pong,    // the selection's owner answered a ping
         } kind = None;
-        xcb_window_t window = 0; // the window mapped
+        xcb_window_t window = 0; // the window mapped or painted
         uint32_t serial = 0;     // the ping answered
         double atMs = 0;         // when it reached us (NowMs)
     };
@@ -77,6 +78,7 @@ private:
     xcb_atom_t targets_ = 0;
     xcb_atom_t pingProperty_ = 0;
     std::deque<uint32_t> pings_; // sent and not yet answered; the owner answers in order
+    uint8_t damageNotify_ = 0;   // the DAMAGE extension's event code
     bool ok_ = false;
 };
 

@@ -18,6 +18,7 @@ packages=(
     fonts-dejavu-core                   # the window's font
     xvfb xauth xdotool                  # a private X server; typing the message
     libxcb1-dev libxcb-xtest0-dev       # the drivers watch and click through the X server
+    libxcb-damage0-dev                  # and see the window's first drawing
 )
 optional=(
     qt6-qpa-plugins # the X11 platform, where a release packs it apart
@@ -121,7 +122,9 @@ echo "Scheduler: kernel $(uname -r), automatic task groups $autogroups," \
     "CPU cgroup $(sed -n 's/^0:://p' /proc/self/cgroup)"
 echo
 
-"$bin/bench/tellwisp-bench-startup" --runs "$runs" "$work/app/TellwispSender" \
+# One start differs from the next by a few milliseconds: ten times the samples keep the medians
+# within about 1 %.
+"$bin/bench/tellwisp-bench-startup" --runs "$((runs * 10))" "$work/app/TellwispSender" \
     "$work/app/tellwisp-bench-minimal-window"
 echo
 "$bin/bench/tellwisp-bench-send" --runs "$runs" --program "$work/app/TellwispSender" \
