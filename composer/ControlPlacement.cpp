@@ -47,13 +47,16 @@ QRect DesignScale::Rect(int left, int top, int width, int height) const
                  (*this)(top + height) - scaledTop);
 }
 
+namespace {
+
+// The width and height a control needs so that its text is not cut.
 QSize TextRoom(const QWidget* control)
 {
     const auto* label = qobject_cast<const QLabel*>(control);
     if (label && label->textFormat() == Qt::PlainText && !label->wordWrap() &&
         label->indent() < 0) {
-        // A caption laid out once, to the size QLabel::sizeHint() gives it: that lays it out
-        // three times over (for the minimum size too), a cost every caption adds to start-up.
+        // A caption laid out once, to the size QLabel::sizeHint() gives it, which would lay it
+        // out three times over (for the minimum size too) before the window can be shown.
         label->ensurePolished(); // as sizeHint() does: the style may set the font
         const QMargins margins = label->contentsMargins();
         const int margin = 2 * label->margin();
@@ -92,8 +95,6 @@ QSize TextRoom(const QWidget* control)
     }
     return control->sizeHint();
 }
-
-namespace {
 
 // A taller text grows its control up and down alike, so that its line stays where it was. The
 // text is measured once: a measurement is a text layout, the costliest step of placing.

@@ -44,9 +44,6 @@ private:
     double factor_;
 };
 
-// The width and height a control needs so that its text is not cut.
-QSize TextRoom(const QWidget* control);
-
 // Places a control at a rectangle, grown to the right (and up and down alike) where its text
 // needs more room.
 void Place(QWidget* control, const QRect& rect);
