@@ -210,7 +210,7 @@ private slots:
         QByteArray received;
         char buffer[256];
         DWORD read = 0;
-        while (::FileContents(other, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        while (::ReadFile(other, buffer, sizeof(buffer), &read, nullptr) && read > 0)
             received.append(buffer, read);
         CloseHandle(other);
         QCOMPARE(received, QByteArray());
