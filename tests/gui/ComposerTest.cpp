@@ -69,14 +69,10 @@ struct Composer : ComposerWindow
     void Reset()
     {
         Click(Button("BtnResetFields"));
-        platform.calls = startRecords.calls;
-        platform.messageBoxes = startRecords.messageBoxes;
-        platform.startedPrograms = startRecords.startedPrograms;
-        platform.openedUrls = startRecords.openedUrls;
-        platform.createdFiles = startRecords.createdFiles;
+        static_cast<RecordingPlatform&>(platform) = startRecords;
     }
 
-    // What the platform had recorded once the window had started.
+    // The platform as it was once the window had started.
     RecordingPlatform startRecords;
     const QList<int> startFieldLimits;
 };

@@ -9,8 +9,8 @@
 // launch appends to the "@" after --data-binary (argument 9).
 
 #include "platform/Platform.h"
-#include "support/RecordingPlatform.h"
 #include "push/CurlDispatch.h"
+#include "support/RecordingPlatform.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,9 +43,8 @@ inline ExpectedCurlStart ExpectedCurlStartFor(const QString& appIdHeader,
             9};
 }
 
-namespace detail {
-
-// Where two byte strings part, short enough for a test log even for a body of many kilobytes.
+// Where two byte strings part, short enough for a test log even for a body of many kilobytes
+// (QCOMPARE shows only their starts).
 inline QString BytesDifference(const QByteArray& actual, const QByteArray& expected)
 {
     qsizetype at = 0;
@@ -64,56 +63,33 @@ inline QString BytesDifference(const QByteArray& actual, const QByteArray& expec
         .arg(around(actual), around(expected));
 }
 
-} // namespace detail
-
-// Empty when the program was started as expected; else which field differs, and how.
-inline QString CurlStartDifference(const QString& program, const QStringList& arguments,
-                                   const ProgramInput& input, const ExpectedCurlStart& expected)
+// Compares a start with the expected one field by field, so that a failure names the field.
+// The caller returns when the test has failed (TELLWISP_COMPARE_CURL_START).
+inline void CompareCurlStart(const QString& program, const QStringList& arguments,
+                             const ProgramInput& input, const ExpectedCurlStart& expected)
 {
-    if (program != expected.program) {
-        return QStringLiteral("program: \"%1\" where \"%2\" was expected")
-            .arg(program, expected.program);
-    }
-    if (arguments != expected.arguments) {
-        qsizetype at = 0;
-        while (at < arguments.size() && at < expected.arguments.size() &&
-               arguments[at] == expected.arguments[at]) {
-            ++at;
-        }
-        return QStringLiteral("arguments: %1 where %2 were expected, first different at %3: "
-                              "\"%4\" where \"%5\" was expected")
-            .arg(arguments.size())
-            .arg(expected.arguments.size())
-            .arg(at)
-            .arg(arguments.value(at, QStringLiteral("(none)")),
-                 expected.arguments.value(at, QStringLiteral("(none)")));
-    }
+    QCOMPARE(program, expected.program);
+    QCOMPARE(arguments, expected.arguments);
     if (input.standardInput != expected.standardInput) {
-        return QStringLiteral("standard input: ") +
-               detail::BytesDifference(input.standardInput, expected.standardInput);
+        QFAIL(qPrintable(QStringLiteral("standard input: ") +
+                         BytesDifference(input.standardInput, expected.standardInput)));
     }
     if (input.extraInput != expected.extraInput) {
-        return QStringLiteral("extra input: ") +
-               detail::BytesDifference(input.extraInput, expected.extraInput);
+        QFAIL(qPrintable(QStringLiteral("extra input: ") +
+                         BytesDifference(input.extraInput, expected.extraInput)));
     }
-    if (input.extraInputArgument != expected.extraInputArgument) {
-        return QStringLiteral("extra input's argument: %1 where %2 was expected")
-            .arg(input.extraInputArgument)
-            .arg(expected.extraInputArgument);
-    }
-    return QString();
+    QCOMPARE(input.extraInputArgument, expected.extraInputArgument);
 }
 
-inline QString CurlStartDifference(const RecordedStart& started, const ExpectedCurlStart& expected)
+inline void CompareCurlStart(const RecordedStart& started, const ExpectedCurlStart& expected)
 {
-    return CurlStartDifference(started.name, started.arguments, started.input, expected);
+    CompareCurlStart(started.name, started.arguments, started.input, expected);
 }
 
 // A command is started as the program CurlProgram.
-inline QString CurlStartDifference(const CurlCommand& command, const ExpectedCurlStart& expected)
+inline void CompareCurlStart(const CurlCommand& command, const ExpectedCurlStart& expected)
 {
-    return CurlStartDifference(QLatin1String(CurlProgram), command.arguments, command.input,
-                               expected);
+    CompareCurlStart(QLatin1String(CurlProgram), command.arguments, command.input, expected);
 }
 
 } // namespace tellwisp::testing
@@ -122,6 +98,7 @@ inline QString CurlStartDifference(const CurlCommand& command, const ExpectedCur
 // expected start.
 #define TELLWISP_COMPARE_CURL_START(started, expected)                                             \
     do {                                                                                           \
-        const QString difference_ = tellwisp::testing::CurlStartDifference(started, expected);     \
-        QVERIFY2(difference_.isEmpty(), qPrintable(difference_));                                  \
+        tellwisp::testing::CompareCurlStart(started, expected);                                    \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
     } while (false)
