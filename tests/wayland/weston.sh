@@ -16,6 +16,8 @@ TW_WAYLAND_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly TW_WAYLAND_DIR
 readonly TW_APP_ID_WAYLAND='com.tellwisp.Sender'
 TW_WESTON_PID=''
+# The desktop's colour, which no window of the program has.
+readonly TW_BACKGROUND='#204060'
 
 # tw_wayland_init PROGRAM CAPTURE_SERVER [ARTIFACTS_DIR]
 tw_wayland_init() {
@@ -55,13 +57,13 @@ tw_weston_options() {
 # keyboard, no screen saver. --debug lets weston-screenshooter take pictures; the "proto" log
 # scope writes every request a client makes into weston.log.
 tw_start_weston() {
-    cat >"$TW_DIR/weston.ini" <<'INI'
+    cat >"$TW_DIR/weston.ini" <<INI
 [core]
 idle-time=0
 
 [shell]
 background-image=
-background-color=0xff204060
+background-color=0xff${TW_BACKGROUND#\#}
 panel-position=none
 locking=false
 
@@ -126,4 +128,26 @@ tw_toplevel_requests() {
 # The titles of the top-level windows that reached the compositor, one a line, in order.
 tw_toplevel_titles() {
     grep -F "rq xdg_toplevel" "$TW_DIR/weston.log" | sed -n 's/.*\.set_title("\(.*\)")$/\1/p'
+}
+
+# tw_expect_title_bar_icon SCREENSHOT: the program's icon is drawn in the top left corner of the
+# one window on the screen, where Qt's own title bar shows a window's icon: its 32-pixel picture
+# made 22 pixels square. The desktop's plain colour around the window tells where it is.
+tw_expect_title_bar_icon() {
+    local shot=$1 frame left top corner=$TW_DIR/corner.png reference=$TW_DIR/icon-22.png found
+    frame=$(convert "$shot" -bordercolor "$TW_BACKGROUND" -border 1 -trim -format '%X %Y' info:)
+    read -r left top <<<"${frame//+/}"
+    [[ $left =~ ^[0-9]+$ && $top =~ ^[0-9]+$ ]] || tw_fail "no window on the screen ($frame)"
+    convert "$shot" -crop "64x40+$((left - 1))+$((top - 1))" +repage "$corner"
+    # The title bar's colour behind the picture's soft edges.
+    convert "$TW_WAYLAND_DIR/../../resources/icons/tellwisp-sender-32.png" \
+        -background "$(convert "$corner" -format '%[pixel:p{1,15}]' info:)" -flatten \
+        -resize 22x22 "$reference"
+    # Prints "ABSOLUTE (NORMALISED) @ X,Y" for the best place; exits 1 when it is not exact.
+    found=$(compare -metric RMSE -subimage-search "$corner" "$reference" null: 2>&1 || true)
+    tw_log "the icon's best match in the window's corner: $found"
+    awk -v found="$found" 'BEGIN {
+        if (!match(found, /\([0-9.e-]+\)/)) exit 1
+        exit !(substr(found, RSTART + 1, RLENGTH - 2) + 0 < 0.05) }' ||
+        tw_fail "the title bar does not show the program's icon (best match: $found)"
 }
