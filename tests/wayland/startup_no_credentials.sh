@@ -9,6 +9,7 @@ fi
 # shellcheck source=weston.sh
 source "$(dirname "$0")/weston.sh"
 tw_wayland_init "$@"
+tw_start_accessibility
 
 # curl and a stand-in for the text editor on the search path.
 tw_make_editor_path

@@ -9,6 +9,7 @@ fi
 # shellcheck source=weston.sh
 source "$(dirname "$0")/weston.sh"
 tw_wayland_init "$@"
+tw_start_accessibility
 
 # A search path without curl; the program needs nothing else from it.
 mkdir "$TW_DIR/no-curl"

@@ -6,7 +6,8 @@
 # protocol log.
 #
 # A scenario sources this file and calls `tw_wayland_init "$@"` with the program, the capture
-# server and the artifacts folder; it re-runs itself inside its own D-Bus session first.
+# server and the artifacts folder; one that operates the program re-runs itself inside its own
+# D-Bus session first and calls `tw_start_accessibility`.
 # Everything else comes from ../acceptance/lib.sh.
 
 # shellcheck source=../acceptance/lib.sh
@@ -19,18 +20,21 @@ TW_WESTON_PID=''
 # The desktop's colour, which no window of the program has.
 readonly TW_BACKGROUND='#204060'
 
-# tw_wayland_init PROGRAM CAPTURE_SERVER [ARTIFACTS_DIR]
+# tw_wayland_init PROGRAM CAPTURE_SERVER [ARTIFACTS_DIR]: the scenario's folder and Weston.
 tw_wayland_init() {
     tw_prepare "$@"
     rm -f "$TW_ARTIFACTS/$TW_SCENARIO.weston.log"
-    tw_require weston:weston weston-screenshooter:weston convert:imagemagick \
-        dbus-run-session:dbus
+    tw_require weston:weston weston-screenshooter:weston weston-debug:weston \
+        convert:imagemagick
+    tw_start_weston
+}
+
+# Starts the accessibility bus, which lives and dies with the scenario's D-Bus session, and
+# switches Qt's side of it on, as a desktop does for a screen reader.
+tw_start_accessibility() {
     local bus_launcher
     bus_launcher=$(command -v at-spi-bus-launcher || echo /usr/libexec/at-spi-bus-launcher)
     [[ -x $bus_launcher ]] || tw_fail "at-spi-bus-launcher is missing (Debian package at-spi2-core)"
-    tw_start_weston
-    # The accessibility bus lives and dies with this session's bus. Qt talks to it only while
-    # accessibility is on, which a desktop does for a screen reader.
     "$bus_launcher" --launch-immediately >"$TW_DIR/bus-launcher.log" 2>&1 &
     TW_SERVER_PIDS+=($!)
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -123,6 +127,13 @@ tw_toplevel_requests() {
     toplevel=$(sed 's/.* rq \([^.]*\)\..*/\1/' <<<"$line")
     grep -F "] client $client rq $toplevel." "$TW_DIR/weston.log" |
         sed 's/.* rq [^.]*\.//; /^destroy()$/q'
+}
+
+# The windows the compositor shows, from its scene graph: one a line, as "top-level window
+# 'TITLE' of APP-ID, ...".
+tw_compositor_windows() {
+    XDG_RUNTIME_DIR=$TW_DIR/runtime WAYLAND_DISPLAY=$TW_WAYLAND_SOCKET \
+        timeout 20 weston-debug scene-graph | grep -F 'top-level window' || true
 }
 
 # The titles of the top-level windows that reached the compositor, one a line, in order.
