@@ -15,6 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../acceptance/lib.sh"
 
 TW_WAYLAND_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly TW_WAYLAND_DIR
+# shellcheck disable=SC2034 # the scenarios' expectation
 readonly TW_APP_ID_WAYLAND='com.tellwisp.Sender'
 TW_WESTON_PID=''
 # The desktop's colour, which no window of the program has.
@@ -86,6 +87,7 @@ INI
     tw_poll 20 tw_weston_ready || tw_fail "weston did not start: $(cat "$TW_DIR/weston.out")"
     # Qt would draw the title bar of GNOME's look on a desktop that says it is GNOME; the tests
     # see Qt's own. The program must not find an X server to fall back to.
+    # shellcheck disable=SC2034 # tw_start_program passes them on
     TW_DISPLAY_SETTINGS=(WAYLAND_DISPLAY="$TW_WAYLAND_SOCKET" QT_QPA_PLATFORM=wayland
         XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP= QT_WAYLAND_DECORATION=
         QT_WAYLAND_DISABLE_WINDOWDECORATION=)
