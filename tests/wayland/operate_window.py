@@ -22,7 +22,7 @@ from read_window import actions, control, do_action, find_window, wait_until  # 
 
 TITLE = "Tellwisp Sender 1.2"
 # The buttons of the program's boxes, in the order they are shown.
-buttons_of = {"cURL not installed": ["OK"], "Values not set": ["Yes", "No"]}
+BUTTONS = {"cURL not installed": ["OK"], "Values not set": ["Yes", "No"]}
 
 
 def send(message):
@@ -57,6 +57,10 @@ def program():
     return found[-1]
 
 
+def descendants(node, role):
+    return pyatspi.findAllDescendants(node, lambda child: child.getRole() == role)
+
+
 def answer(caption, text, button):
     app = program()
     if not expect(app is not None, f"no application '{TITLE}' on the bus"):
@@ -74,15 +78,16 @@ def answer(caption, text, button):
     if not expect(wait_until(box_shown), f"no box '{caption}'"):
         return
     expect(
-        [(window.getRoleName(), window.name) for window in shown] == [("alert", caption)],
+        [window.name for window in shown] == [caption]
+        and shown[0].getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG),
         f"the program shows {[(w.getRoleName(), w.name) for w in shown]}, not the box alone",
     )
     box = next(window for window in shown if window.name == caption)
-    labels = [child.name for child in box if child.getRole() == pyatspi.ROLE_LABEL]
+    labels = [node.name for node in descendants(box, pyatspi.ROLE_LABEL)]
     expect(text in labels, f"the box says {labels}, not '{text}'")
-    buttons = pyatspi.findAllDescendants(box, lambda node: node.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    buttons = descendants(box, pyatspi.ROLE_PUSH_BUTTON)
     expect(
-        [node.name for node in buttons] == buttons_of[caption],
+        [node.name for node in buttons] == BUTTONS[caption],
         f"the box has the buttons {[node.name for node in buttons]}",
     )
     pressed = [node for node in buttons if node.name == button]

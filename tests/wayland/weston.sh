@@ -125,7 +125,7 @@ tw_toplevel_requests() {
     line=$(grep -F "rq xdg_toplevel" "$TW_DIR/weston.log" | grep -F ".set_title(\"$1\")" |
         head -n1)
     [[ -n $line ]] || tw_fail "no top-level window titled '$1' reached the compositor"
-    client=$(sed 's/.*\] client \([^ ]*\) rq .*/\1/' <<<"$line")
+    client=$(sed 's/.*\] client \(.*\) rq xdg_toplevel.*/\1/' <<<"$line")
     toplevel=$(sed 's/.* rq \([^.]*\)\..*/\1/' <<<"$line")
     grep -F "] client $client rq $toplevel." "$TW_DIR/weston.log" |
         sed 's/.* rq [^.]*\.//; /^destroy()$/q'

@@ -12,18 +12,22 @@ fi
 source "$(dirname "$0")/weston.sh"
 tw_wayland_init "$@"
 tw_start_accessibility
+
+# The compositor's own account of what it shows names the window by its title and app id.
+tw_main_window_shown() {
+    tw_running "$TW_PROGRAM_PID" || tw_fail "the program ended"
+    grep -qF "top-level window '$TW_MAIN_TITLE' of $TW_APP_ID_WAYLAND" <<<"$(tw_compositor_windows)"
+}
+
 tw_start_capture
 tw_write_credentials
 # shellcheck disable=SC2119 # the usual search path
 tw_start_program
+tw_poll "$TW_TIMEOUT" tw_main_window_shown ||
+    tw_fail "the compositor does not show the window with its app id:"$'\n'"$(tw_compositor_windows)"
 
 tw_operate send $'Say "hi" \\ to café 😀\nBye' || tw_fail "the message could not be sent"
 tw_expect_request 1 '{"platform":1, "msg":"Say \"hi\" \\ to caf\u00E9 \uD83D\uDE00\u000D\u000ABye", "payload":{"largeIcon":"", "customNotificationTitle":"", "BigPictureStyle":"true", "imgUrl":"", "BigTextStyle":"true", "bigText":"", "openURL":""}}'
-
-# The compositor's own account of what it shows names the window by its title and app id.
-shown=$(tw_compositor_windows)
-grep -qF "top-level window '$TW_MAIN_TITLE' of $TW_APP_ID_WAYLAND" <<<"$shown" ||
-    tw_fail "the compositor does not show the window with its app id:"$'\n'"$shown"
 
 requests=$(tw_toplevel_requests "$TW_MAIN_TITLE")
 grep -qxF "set_app_id(\"$TW_APP_ID_WAYLAND\")" <<<"$requests" ||
