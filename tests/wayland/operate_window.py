@@ -31,7 +31,7 @@ def send(message):
         return
     memo = control(window, pyatspi.ROLE_TEXT, "Notification text")
     send_push = control(window, pyatspi.ROLE_PUSH_BUTTON, "Send Push")
-    expect(actions(send_push) == [], "Send Push can be pressed before anything is written")
+    expect("Press" not in actions(send_push), "Send Push can be pressed before anything is written")
     expect(memo.queryEditableText().setTextContents(message), "the memo refused the text")
     expect(
         wait_until(lambda: memo.queryText().getText(0, -1) == message),

@@ -24,7 +24,8 @@ tw_write_credentials
 # shellcheck disable=SC2119 # the usual search path
 tw_start_program
 tw_poll "$TW_TIMEOUT" tw_main_window_shown ||
-    tw_fail "the compositor does not show the window with its app id:"$'\n'"$(tw_compositor_windows)"
+    tw_fail "the compositor shows no window '$TW_MAIN_TITLE' of $TW_APP_ID_WAYLAND:"$'\n'"$(
+        tw_compositor_windows)"
 
 tw_operate send $'Say "hi" \\ to café 😀\nBye' || tw_fail "the message could not be sent"
 tw_expect_request 1 '{"platform":1, "msg":"Say \"hi\" \\ to caf\u00E9 \uD83D\uDE00\u000D\u000ABye", "payload":{"largeIcon":"", "customNotificationTitle":"", "BigPictureStyle":"true", "imgUrl":"", "BigTextStyle":"true", "bigText":"", "openURL":""}}'
