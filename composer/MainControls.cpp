@@ -329,6 +329,17 @@ void TFormMain::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange) {
         QMetaObject::invokeMethod(this, &TFormMain::ColourTexts, Qt::QueuedConnection);
     }
+    // The window has one size and is never maximized. Qt's own title bars on Wayland offer to
+    // maximize every window, whatever its flags say, and a compositor may grant it. By then the
+    // maximized state is agreed, and the next frame must fill the screen: Qt 6.4 draws one of
+    // the window's own size, which ends the connection and with it the program; Qt 6.8 fills
+    // the screen. Shown anew, in its one size, the window starts from the normal state again.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        hide();
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        resize(minimumSize());
+        show();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -38,6 +38,7 @@ packages=(
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi # reading the window over AT-SPI
     qt6ct qt6-gtk-platformtheme # the window under other desktop palettes and fonts
     orca speech-dispatcher    # what the Orca screen reader says of the window
+    weston                    # a Wayland compositor for the program's Wayland windows
 )
 optional=(
     libclang-rt-dev # libFuzzer's runtime; its package name differs between releases
