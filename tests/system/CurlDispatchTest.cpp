@@ -107,6 +107,16 @@ void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine_data()
         << Credentials{QStringLiteral("--output=/tmp/x"), QStringLiteral("@/etc/passwd")}
         << QStringLiteral("x-tellwisp-appid:--output=/tmp/x")
         << QStringLiteral("x-tellwisp-secret:@/etc/passwd");
+    // Beside the secret on standard input, as UTF-8: a command line would reach a curl that is
+    // no Unicode build (Windows) in the ANSI code page.
+    QTest::addRow("App ID beyond ASCII")
+        << Credentials{QString::fromUtf8("caf\u00E9-\u65E5-\U0001F600"), QStringLiteral("s3cr3t")}
+        << QString::fromUtf8("x-tellwisp-appid:caf\u00E9-\u65E5-\U0001F600")
+        << QStringLiteral("x-tellwisp-secret:s3cr3t");
+    // A line break would start another header line on standard input.
+    QTest::addRow("line breaks in the values")
+        << Credentials{QStringLiteral("a\r\nx-other:1"), QStringLiteral("s\nt")}
+        << QStringLiteral("x-tellwisp-appid:ax-other:1") << QStringLiteral("x-tellwisp-secret:st");
 }
 
 void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine()
@@ -179,6 +189,11 @@ void CurlDispatchTest::RealCurlSendsRequestUnchanged_data()
     QTest::addRow("awkward characters")
         << Credentials{QStringLiteral("a\"b\\c"), QStringLiteral("s\tt \u00E9")} << awkward
         << QByteArray("x-tellwisp-appid:a\"b\\c") << QByteArray("x-tellwisp-secret:s\tt \xC3\xA9");
+    QTest::addRow("App ID beyond ASCII")
+        << Credentials{QString::fromUtf8("caf\u00E9-\u65E5-\U0001F600"), QStringLiteral("s3cr3t")}
+        << NotificationTexts{QStringLiteral("x"), {}, {}, {}, {}, {}}
+        << QByteArray("x-tellwisp-appid:caf\xC3\xA9-\xE6\x97\xA5-\xF0\x9F\x98\x80")
+        << QByteArray("x-tellwisp-secret:s3cr3t");
     QTest::addRow("empty credentials")
         << Credentials{} << NotificationTexts{QStringLiteral("x"), {}, {}, {}, {}, {}}
         << QByteArray("x-tellwisp-appid:") << QByteArray("x-tellwisp-secret:");
