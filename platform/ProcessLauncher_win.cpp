@@ -174,8 +174,10 @@ bool IsInProgramsJob(ULONG client, const ExtraInputServer& server)
 {
     if (client == server.programId)
         return true;
-    // The client holds the pipe open, so the process of that id is still the client.
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, client);
+    // The client holds the pipe open, so the process of that id is still the client. Windows
+    // would answer with limited query rights; Wine needs full ones, which a program of ours
+    // grants us as well.
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, client);
     if (!process)
         return false;
     BOOL inJob = FALSE;

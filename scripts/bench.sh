@@ -142,7 +142,18 @@ printf '%s' "$keys" >>"$work/ini-4gb/TellwispSender.ini"
 "$bin/bench/tellwisp-bench-startup" --runs "$((runs * 4))" --any-window --differences \
     --target-ms 100 --target-mib 5 "$work/ini-normal/TellwispSender" \
     "$work/ini-100mb/TellwispSender" "$work/ini-4gb/TellwispSender"
-rm -rf "$work/ini-normal" "$work/ini-100mb" "$work/ini-4gb"
+# The largest file still read, 1 MiB with the keys at its end, against a normal one: both show
+# the window.
+for name in ini-set-up ini-1mib; do
+    mkdir -p "$work/$name"
+    cp "$bin/TellwispSender" "$work/$name/"
+done
+cp "$work/app/TellwispSender.ini" "$work/ini-set-up/"
+{ printf ';'; head -c $((1048576 - 1 - ${#keys})) /dev/zero | tr '\0' ' '; printf '%s' "$keys"; } \
+    >"$work/ini-1mib/TellwispSender.ini"
+"$bin/bench/tellwisp-bench-startup" --runs "$((runs * 4))" --differences --target-ms 100 \
+    --target-mib 5 "$work/ini-set-up/TellwispSender" "$work/ini-1mib/TellwispSender"
+rm -rf "$work/ini-normal" "$work/ini-100mb" "$work/ini-4gb" "$work/ini-set-up" "$work/ini-1mib"
 echo
 "$bin/bench/tellwisp-bench-send" --runs "$runs" --program "$work/app/TellwispSender" \
     --floor "$work/app/tellwisp-bench-minimal-send" --direct-curl "$bin/bench/tellwisp-bench-direct-curl" \
