@@ -32,6 +32,45 @@ int CountedLength(const QString& text)
     return int(text.size() + text.count(u'\n'));
 }
 
+bool IsLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The longest start of `text` that takes at most `room` code units once every line break (CR,
+// LF, CR LF, U+2028, U+2029) is one CR LF, with its line breaks as '\n'. A surrogate pair stays
+// whole or goes. It reads no further into `text` than it keeps, so a huge text costs no more
+// than a short one. `whole` tells whether all of it fits.
+QString FittingStart(const QString& text, int room, bool* whole = nullptr)
+{
+    QString kept;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (IsLineBreak(c)) {
+            if (room < 2) {
+                break;
+            }
+            room -= 2;
+            kept += u'\n';
+            i += c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+            continue;
+        }
+        const int step =
+            c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        if (step > room) {
+            break;
+        }
+        room -= step;
+        kept += text.mid(i, step);
+        i += step;
+    }
+    if (whole) {
+        *whole = i == text.size();
+    }
+    return kept;
+}
+
 // Whether a key press inserts its text, rather than being a shortcut or a control key. Any
 // character but a control character is text: format characters (such as the zero-width
 // joiner), private-use characters and non-characters too.
@@ -114,46 +153,59 @@ int NotificationMemo::TextLength() const
     return CountedLength(GivenText(0, document()->characterCount()));
 }
 
+int NotificationMemo::Room(const QTextCursor& cursor) const
+{
+    const int kept =
+        TextLength() - CountedLength(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
+    return qMax(0, maxLength_ - kept);
+}
+
 void NotificationMemo::KeepWithinLimit(int position, int /*removed*/, int added)
 {
     const int excess = TextLength() - maxLength_;
     if (excess <= 0) {
         return;
     }
-    // The added text keeps the longest start that fits: a surrogate pair stays whole or goes,
-    // a line break takes two units (CR LF).
+    // Only a change the memo did not make can get here: its own edits insert no more than fits.
+    // Such a change is one QTextCursor edit (an assistive technology's insert or replace): the
+    // text it removed is gone already and the whole of its added range is what it inserted.
+    // That keeps its longest start that fits.
     const int end = qMin(position + added, document()->characterCount() - 1);
     const QString addedText = GivenText(position, end);
-    int room = CountedLength(addedText) - excess;
-    qsizetype kept = 0;
-    while (kept < addedText.size()) {
-        const bool pair = addedText[kept].isHighSurrogate() && kept + 1 < addedText.size() &&
-                          addedText[kept + 1].isLowSurrogate();
-        const int step = pair ? 2 : 1;
-        const int cost = addedText[kept] == u'\n' ? 2 : step;
-        if (cost > room) {
-            break;
-        }
-        room -= cost;
-        kept += step;
-    }
+    const int kept = int(FittingStart(addedText, CountedLength(addedText) - excess).size());
     // Qt lets a change be made from here: the document reports it with the one it follows, to
     // the layout and to textChanged(), so nothing outside sees the text past the limit.
     QTextCursor cursor(document());
-    cursor.setPosition(position + int(kept));
+    cursor.setPosition(position + kept);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     // Qt's history holds the change whole, and the cut only as a step of its own: undoing that
     // step alone would bring back the text past the limit. The history starts again here.
     document()->clearUndoRedoStacks();
     // The edit has told assistive technologies of the whole insertion already.
-    QAccessibleTextRemoveEvent removal(this, position + int(kept), addedText.mid(kept));
+    QAccessibleTextRemoveEvent removal(this, position + kept, addedText.mid(kept));
     QAccessible::updateAccessibility(&removal);
     emit InputRefused();
 }
 
-void NotificationMemo::Insert(QTextCursor cursor, const QString& text)
+void NotificationMemo::Insert(QTextCursor cursor, const QString& given)
 {
+    // Cut to what fits before it goes in: the document's work then grows with the room left,
+    // not with the text given.
+    bool whole = true;
+    const QString text = FittingStart(given, Room(cursor), &whole);
+    InsertFitting(cursor, text);
+    if (!whole) {
+        emit InputRefused();
+    }
+}
+
+void NotificationMemo::InsertFitting(QTextCursor& cursor, const QString& text)
+{
+    if (text.isEmpty()) {
+        cursor.removeSelectedText();
+        return;
+    }
     // Text goes in with the plain format, the stand-ins with theirs.
     if (std::none_of(text.begin(), text.end(), NeedsStandIn)) {
         // Alone, not in an edit block, so that typing merges into one step to undo as usual.
@@ -162,6 +214,7 @@ void NotificationMemo::Insert(QTextCursor cursor, const QString& text)
         return;
     }
     cursor.beginEditBlock();
+    cursor.removeSelectedText();
     qsizetype runStart = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !NeedsStandIn(text[i])) {
@@ -215,12 +268,15 @@ void NotificationMemo::inputMethodEvent(QInputMethodEvent* event)
     cursor.setPosition(start);
     cursor.setPosition(qBound(start, start + event->replacementLength(), last),
                        QTextCursor::KeepAnchor);
-    if (commit.isEmpty()) {
-        cursor.removeSelectedText();
-    } else {
-        Insert(cursor, commit);
-    }
+    // The range goes first, and the commit fills the room that leaves: the user's text around
+    // it stays whole.
+    bool whole = true;
+    const QString fitting = FittingStart(commit, Room(cursor), &whole);
+    InsertFitting(cursor, fitting);
     cursor.endEditBlock();
+    if (!whole) {
+        emit InputRefused();
+    }
 
     QInputMethodEvent preedit(event->preeditString(), event->attributes());
     QPlainTextEdit::inputMethodEvent(&preedit);

@@ -47,10 +47,15 @@ protected:
 private:
     // The text between two document positions as the user gave it, with '\n' line breaks.
     QString GivenText(int from, int to) const;
+    // Code units left for text put in place of the cursor's selection.
+    int Room(const QTextCursor& cursor) const;
     // Takes back the end of a change's added text that goes past the limit.
     void KeepWithinLimit(int position, int removed, int added);
-    // Inserts text at `cursor` in place of its selection, with stand-ins for the frame marks.
+    // Inserts the start of `text` that fits at `cursor`, in place of its selection.
     void Insert(QTextCursor cursor, const QString& text);
+    // Inserts text that fits at `cursor`, in place of its selection, with stand-ins for the
+    // frame marks.
+    void InsertFitting(QTextCursor& cursor, const QString& text);
 
     int maxLength_ = 32767;
 };
