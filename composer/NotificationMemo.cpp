@@ -1,6 +1,7 @@
 #include "composer/NotificationMemo.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -101,8 +102,161 @@ bool IsEnter(const QKeyEvent* event)
 
 } // namespace
 
+// What assistive technologies read and edit. Qt's own would insert their text past the memo:
+// the frame marks would turn into line breaks, and its limit could only cut the change
+// afterwards. Here every insert and replacement goes through the memo's own insertion, as
+// typed text does.
+class MemoAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface
+{
+public:
+    explicit MemoAccessible(NotificationMemo* memo)
+        : QAccessibleWidget(memo, QAccessible::EditableText)
+    {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        if (type == QAccessible::EditableTextInterface) {
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            return text(0, characterCount());
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value) {
+            replaceText(0, characterCount(), text);
+            return;
+        }
+        QAccessibleWidget::setText(t, text);
+    }
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        const QTextCursor cursor = Memo()->textCursor();
+        const bool selected = selectionIndex == 0 && cursor.hasSelection();
+        *startOffset = selected ? cursor.selectionStart() : 0;
+        *endOffset = selected ? cursor.selectionEnd() : 0;
+    }
+    int selectionCount() const override { return Memo()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int /*selectionIndex*/) override
+    {
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.clearSelection();
+        Memo()->setTextCursor(cursor);
+    }
+    void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
+    {
+        Memo()->setTextCursor(Cursor(startOffset, endOffset));
+    }
+    int cursorPosition() const override { return Memo()->textCursor().position(); }
+    void setCursorPosition(int position) override
+    {
+        Memo()->setTextCursor(Cursor(position, position));
+    }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return Memo()->GivenText(startOffset, endOffset);
+    }
+    int characterCount() const override { return Memo()->document()->characterCount() - 1; }
+    QRect characterRect(int offset) const override
+    {
+        const QTextCursor at = Cursor(offset, offset);
+        QRect rect = Memo()->cursorRect(at);
+        const QString character = text(offset, offset + 1);
+        rect.setWidth(character.isEmpty() || character == u'\n'
+                          ? 1
+                          : Memo()->fontMetrics().horizontalAdvance(character));
+        return QRect(Memo()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint inside = Memo()->viewport()->mapFromGlobal(point);
+        if (!Memo()->viewport()->rect().contains(inside)) {
+            return -1;
+        }
+        return Memo()->cursorForPosition(inside).position();
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        setSelection(0, startIndex, endIndex);
+        Memo()->ensureCursorVisible();
+    }
+    // The characters' formats are all plain: there is nothing to tell.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = qMax(offset, characterCount());
+        return QString();
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override
+    {
+        Cursor(startOffset, endOffset).removeSelectedText();
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        Memo()->Insert(Cursor(offset, offset), text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        Memo()->Insert(Cursor(startOffset, endOffset), text);
+    }
+
+private:
+    NotificationMemo* Memo() const { return static_cast<NotificationMemo*>(widget()); }
+    QTextCursor Cursor(int anchor, int position) const
+    {
+        const int end = characterCount();
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(qBound(0, anchor, end));
+        cursor.setPosition(qBound(0, position, end), QTextCursor::KeepAnchor);
+        return cursor;
+    }
+};
+
+namespace {
+
+QAccessibleInterface* MemoAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(NotificationMemo::staticMetaObject.className())) {
+        return new MemoAccessible(static_cast<NotificationMemo*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 NotificationMemo::NotificationMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
+    QAccessible::installFactory(MemoAccessibleFactory); // once: Qt ignores a repeat
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -166,10 +320,11 @@ void NotificationMemo::KeepWithinLimit(int position, int /*removed*/, int added)
     if (excess <= 0) {
         return;
     }
-    // Only a change the memo did not make can get here: its own edits insert no more than fits.
-    // Such a change is one QTextCursor edit (an assistive technology's insert or replace): the
-    // text it removed is gone already and the whole of its added range is what it inserted.
-    // That keeps its longest start that fits.
+    // The memo's own edits, assistive technologies' included, insert no more than fits, and
+    // undo and redo go back to texts that were within the limit. What is left is a plain
+    // QPlainTextEdit call (setPlainText, insertPlainText) made with the limit set: one
+    // QTextCursor insertion, so the whole added range is what it inserted, and it keeps the
+    // longest start of that range that fits.
     const int end = qMin(position + added, document()->characterCount() - 1);
     const QString addedText = GivenText(position, end);
     const int kept = int(FittingStart(addedText, CountedLength(addedText) - excess).size());

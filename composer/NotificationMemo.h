@@ -45,6 +45,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    friend class MemoAccessible;
+
     // The text between two document positions as the user gave it, with '\n' line breaks.
     QString GivenText(int from, int to) const;
     // Code units left for text put in place of the cursor's selection.
