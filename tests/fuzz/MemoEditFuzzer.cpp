@@ -1,9 +1,9 @@
 // Runs a sequence of edits on a bare notification memo: typed keys, pastes, input-method
 // commits that replace the selection and a range around the cursor, selections, deletions,
-// undo and redo, with any UTF-16 code units. After each step the memo must hold at most 107
-// units (a line break counts two) and exactly what the rule gives: the text it had, less what
-// the edit replaced, with the longest start of the new text that fits, never half a pair.
-// Undo and redo must bring back a text the memo held before.
+// assistive technologies' inserts and replacements, undo and redo, with any UTF-16 code units.
+// After each step the memo must hold at most 107 units (a line break counts two) and exactly what
+// the rule gives: the text it had, less what the edit replaced, with the longest start of the new
+// text that fits, never half a pair. Undo and redo must bring back a text the memo held before.
 //
 // The input is a list of steps. Each step is an operation byte, two parameter bytes and, for
 // the steps that give text, a length byte and that many UTF-16 LE code units (a length byte
@@ -11,6 +11,7 @@
 
 #include "composer/NotificationMemo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace tellwisp {
 
@@ -161,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QSet<QString> held{model};
 
     for (int steps = 0; !input.AtEnd() && steps < 64; ++steps) {
-        const int operation = input.Byte() % 8;
+        const int operation = input.Byte() % 10;
         const int first = input.Byte();
         const int second = input.Byte();
         QTextCursor cursor = memo.textCursor();
@@ -233,6 +235,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Fail(step, model, now);
             }
             model = now;
+            break;
+        }
+        case 8:
+        case 9: { // an assistive technology's insert, or its replacement of a range
+            step = operation == 8 ? "an accessible insert" : "an accessible replacement";
+            int from = Boundary(model, first % (model.size() + 1));
+            int to = operation == 8 ? from : Boundary(model, second % (model.size() + 1));
+            if (to < from) {
+                std::swap(from, to);
+            }
+            const QString text = input.Text();
+            QAccessibleEditableTextInterface* accessible =
+                QAccessible::queryAccessibleInterface(&memo)->editableTextInterface();
+            if (operation == 8) {
+                accessible->insertText(from, text);
+            } else {
+                accessible->replaceText(from, to, text);
+            }
+            Replace(model, from, to, text);
             break;
         }
         case 6:
