@@ -9,6 +9,7 @@
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "composer/OptionCheckBox.h"
+#include "composer/OptionField.h"
 #include "composer/ReadableColor.h"
 #include "composer/WholeCharacterValidator.h"
 #include "composer/WholeFrame.h"
@@ -41,7 +42,7 @@ const QColor LinkColor(0x00, 0x00, 0xFF);
 QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& option,
                              const QString& hint)
 {
-    auto* field = new QLineEdit(parent);
+    auto* field = new OptionField(parent);
     field->setObjectName(QLatin1String(name));
     field->setToolTip(hint);
     field->setAccessibleName(option);

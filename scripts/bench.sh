@@ -2,7 +2,8 @@
 # Installs what the benchmarks need, builds them and runs them under a private X server:
 # start-up time and memory against a minimal window with the same controls, the Send Push
 # latency against the same curl command started directly (and from a minimal window), a burst
-# of presses, and the CPU shares of the window and of curl's stand-in on one core.
+# of presses, the CPU shares of the window and of curl's stand-in on one core, and a huge paste
+# against a plain clipboard fetch.
 # See bench/README.md.
 #
 #   scripts/bench.sh [RUNS]      RUNS: samples a figure, 15 when not given
@@ -162,3 +163,5 @@ echo
     --server-pid "$capture_pid"
 echo
 "$bin/bench/tellwisp-bench-cpu-share"
+echo
+"$bin/bench/tellwisp-bench-paste" --floor "$bin/bench/tellwisp-bench-minimal-paste" --runs "$runs"
