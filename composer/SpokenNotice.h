@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 namespace tellwisp {
@@ -16,5 +17,13 @@ public:
 
     void Say(const QString& message);
 };
+
+// A count that screen readers read with the field it counts, as in Where Am I: the counter
+// labels the field, or where Qt gives fields help texts (6.8 and later), the count is the
+// field's help text. Screen readers of that time keep a field's label as they first read it
+// (Orca 48 for as long as it runs), but read its help text anew each time.
+void TieCountToField(QLabel* counter, QWidget* field);
+// Brings what screen readers read with `field` up to the count `spokenCount`.
+void ShowCountWithField(QWidget* field, const QString& spokenCount);
 
 } // namespace tellwisp

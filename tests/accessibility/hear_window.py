@@ -106,7 +106,7 @@ def orca_version():
     return int(re.search(r"(\d+)\.", version).group(1))
 
 
-def start(log):
+def start(log, version):
     mark = 0
     expect(log.wait_to_say("Screen reader on", mark), "Orca did not start")
     # Keys typed before Orca listens to them would be lost or read out of turn.
@@ -119,9 +119,13 @@ def start(log):
         log.wait_to_say("Tellwisp Sender 1.2 frame", mark),
         f"Orca did not read the window; it said {log.spoken(mark)}",
     )
+    # Orca 43 reads the memo with its label, the counter; Orca 48 by its name, and says its
+    # count in Where Am I.
+    memo = f"Notification text: {MESSAGE_MAX} characters left text" if version < 48 else (
+        "Notification text text")
     expect(
-        log.wait_to_say(f"Notification text: {MESSAGE_MAX} characters left", mark),
-        f"Orca did not read the focused memo with its count; it said {log.spoken(mark)}",
+        log.wait_to_say(memo, mark),
+        f"Orca did not read the focused memo as '{memo}'; it said {log.spoken(mark)}",
     )
 
 
@@ -222,9 +226,14 @@ def detailed_where_am_i(log, memo_text, left):
     expect(not errors, f"Orca failed during the detailed Where Am I: {errors}")
 
 
-def flat_review(log):
+def flat_review(log, version):
     """Reads the window line by line with Orca's flat review; returns the lines."""
-    review = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\[")
+    # What flat review reads goes with a list of voices in Orca 43, with a voice family in
+    # Orca 48; the keys it echoes with neither.
+    if version >= 48:
+        review = re.compile(r" - SPEECH OUTPUT: '(.*)' \{.*'family'")
+    else:
+        review = re.compile(r" - SPEECH OUTPUT: '(.*)'\[")
     read = []
 
     def next_line(start):
@@ -303,16 +312,17 @@ def main():
         stdin=subprocess.DEVNULL,
     )
     memo_text = []
+    version = orca_version()
     try:
         steps = [
-            lambda: start(log),
+            lambda: start(log, version),
             # Where Am I between the counts told while typing: the count it says is read then.
             lambda: type_letters(log, memo_text, 5),
             lambda: where_am_i(log, "".join(memo_text), MESSAGE_MAX - 5),
             lambda: type_to_the_limit(log, memo_text),
             lambda: where_am_i(log, "".join(memo_text), 0),
             lambda: detailed_where_am_i(log, "".join(memo_text), 0),
-            lambda: check_flat_review(flat_review(log), options.app_id),
+            lambda: check_flat_review(flat_review(log, version), options.app_id),
             lambda: reset(log),
         ]
         for step in steps:
