@@ -100,10 +100,11 @@ def counts_said(spoken):
 
 
 def orca_version():
-    """Orca's major version, such as 43 or 48."""
-    version = subprocess.run(["orca", "--version"], capture_output=True, text=True, check=True,
-                             timeout=TIMEOUT).stdout
-    return int(re.search(r"(\d+)\.", version).group(1))
+    """Orca's major version, such as 43 or 48, read from Orca's files: a second orca started
+    beside the one under test would hold it up."""
+    from orca import orca_platform  # pylint: disable=import-outside-toplevel
+
+    return int(orca_platform.version.split(".")[0])
 
 
 def start(log, version):
@@ -305,6 +306,7 @@ def main():
     parser.add_argument("--secret", required=True)
     options = parser.parse_args()
 
+    version = orca_version()
     log = OrcaLog(options.log)
     orca = subprocess.Popen(
         ["orca", "--disable", "braille", "--disable", "braille-monitor",
@@ -312,7 +314,6 @@ def main():
         stdin=subprocess.DEVNULL,
     )
     memo_text = []
-    version = orca_version()
     try:
         steps = [
             lambda: start(log, version),
