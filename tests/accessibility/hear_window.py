@@ -157,12 +157,17 @@ def type_letters(log, memo_text, count):
 def type_to_the_limit(log, memo_text):
     """Types the memo full and two keys more."""
     mark = log.mark()
-    type_letters(log, memo_text, MESSAGE_MAX - len(memo_text) + 2)
-    # 20, 10 and 0 left, then 0 left for each refused key; nothing else.
+    type_letters(log, memo_text, MESSAGE_MAX - len(memo_text))
+    # 20, 10 and 0 left, then 0 left for each refused key; nothing else. Each refused key waits
+    # for its count: Orca 48 says a message once for two alike that wait in its queue.
     expected = [f"Notification text: {left} characters left" for left in (20, 10, 0, 0, 0)]
-    complete = log.wait_for(
-        lambda lines: len(counts_said(log.spoken(mark))) >= len(expected), mark
-    )
+    complete = True
+    for told in range(len(expected) - 2, len(expected) + 1):
+        complete = complete and log.wait_for(
+            lambda lines, told=told: len(counts_said(log.spoken(mark))) >= told, mark
+        )
+        if told < len(expected):
+            type_letters(log, memo_text, 1)
     said = [s.rstrip(".").replace("notification ", "", 1) for s in counts_said(log.spoken(mark))]
     expect(
         complete and said == expected,
@@ -260,7 +265,11 @@ def flat_review(log, version):
     return read
 
 
-def check_flat_review(read, app_id):
+def check_flat_review(read, app_id, version):
+    if version >= 48:
+        # Orca 48 reads the window's title bar first.
+        expect(read[:1] == ["Tellwisp Sender 1.2"], f"flat review's title line is {read[:1]}")
+        read = read[1:]
     expect(
         read[:1] == ["Notification text: 0 characters left"],
         f"flat review's first line is {read[:1]}",
@@ -323,7 +332,7 @@ def main():
             lambda: type_to_the_limit(log, memo_text),
             lambda: where_am_i(log, "".join(memo_text), 0),
             lambda: detailed_where_am_i(log, "".join(memo_text), 0),
-            lambda: check_flat_review(flat_review(log, version), options.app_id),
+            lambda: check_flat_review(flat_review(log, version), options.app_id, version),
             lambda: reset(log),
         ]
         for step in steps:
