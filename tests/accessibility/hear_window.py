@@ -27,6 +27,7 @@ MESSAGE_MAX = 107
 SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)' ?[\[{]")
 COUNT = re.compile(r"(\d+) characters? left")
 # Orca's last line before it handles events, keys among them: Orca 43's, then Orca 48's.
+FLAT_REVIEW = re.compile(r"Handler is .*flat review", re.IGNORECASE)
 READY = re.compile(r"ORCA: Starting (ATSPI registry|Atspi main event loop)")
 
 
@@ -246,7 +247,12 @@ def flat_review(log, version):
         found = []
 
         def has_line(lines):
-            found[:] = [m.group(1) for m in map(review.search, lines) if m]
+            # What Orca says after it has taken the key: a Where Am I asked twice may still be
+            # speaking before.
+            taken = next((i for i, line in enumerate(lines) if FLAT_REVIEW.search(line)), None)
+            if taken is None:
+                return False
+            found[:] = [m.group(1) for m in map(review.search, lines[taken:]) if m]
             return bool(found)
 
         return found[0] if log.wait_for(has_line, start) else None
@@ -265,11 +271,7 @@ def flat_review(log, version):
     return read
 
 
-def check_flat_review(read, app_id, version):
-    if version >= 48:
-        # Orca 48 reads the window's title bar first.
-        expect(read[:1] == ["Tellwisp Sender 1.2"], f"flat review's title line is {read[:1]}")
-        read = read[1:]
+def check_flat_review(read, app_id):
     expect(
         read[:1] == ["Notification text: 0 characters left"],
         f"flat review's first line is {read[:1]}",
@@ -332,7 +334,7 @@ def main():
             lambda: type_to_the_limit(log, memo_text),
             lambda: where_am_i(log, "".join(memo_text), 0),
             lambda: detailed_where_am_i(log, "".join(memo_text), 0),
-            lambda: check_flat_review(flat_review(log, version), options.app_id, version),
+            lambda: check_flat_review(flat_review(log, version), options.app_id),
             lambda: reset(log),
         ]
         for step in steps:
