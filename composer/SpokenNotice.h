@@ -20,8 +20,8 @@ public:
 
 // A count that screen readers read with the field it counts, as in Where Am I: the counter
 // labels the field, or where Qt gives fields help texts (6.8 and later), the count is the
-// field's help text. Screen readers of that time keep a field's label as they first read it
-// (Orca 48 for as long as it runs), but read its help text anew each time.
+// field's help text. Orca 48 keeps a field's label as it first read it, for as long as it
+// runs, but reads the help text anew each time and says nothing when it changes.
 void TieCountToField(QLabel* counter, QWidget* field);
 // Brings what screen readers read with `field` up to the count `spokenCount`.
 void ShowCountWithField(QWidget* field, const QString& spokenCount);
