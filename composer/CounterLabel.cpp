@@ -48,10 +48,20 @@ CounterLabel::CounterLabel(const QString& countedText, QWidget* parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void CounterLabel::SetCountedField(QWidget* field)
+{
+    countedField_ = field;
+    TieCountToField(this, field);
+    ShowCountWithField(field, SpokenText());
+}
+
 void CounterLabel::ShowCount(int left)
 {
     const int before = std::exchange(left_, left);
     setText(QString::number(left));
+    if (countedField_ != nullptr) {
+        ShowCountWithField(countedField_, SpokenText());
+    }
     // A paste may jump over a telling count: the count it falls to is told instead.
     for (int telling : TellingCounts) {
         if (before > telling && left <= telling) {

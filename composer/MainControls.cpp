@@ -171,9 +171,8 @@ void TFormMain::CreateControls()
     new WholeFrame(MemoNotificationText);
     MemoNotificationText->setAccessibleName(QStringLiteral("Notification text"));
     MemoNotificationText->setAccessibleDescription(QStringLiteral("Enter notification text"));
-    // The counter, which names the memo too, labels it for screen readers: they say its count
-    // with it.
-    Label2->setBuddy(MemoNotificationText);
+    // Screen readers say the memo's count with it.
+    Label2->SetCountedField(MemoNotificationText);
 
     Label4 = CreateCounter(this, "Label4", LongTextMaxLength, QStringLiteral("Long text"));
     Label5 = CreateCaption(this, "Label5", QStringLiteral("characters left"));

@@ -1,16 +1,14 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
-
-#include <deque>
 
 namespace tellwisp {
 
 // Says short messages through a screen reader without taking the focus or showing anything.
-// Each message is an unseen widget in the notification role that tells assistive technologies
-// it has appeared, with the message as its name: screen readers speak a notification when it
-// appears, wherever the focus is, while a change of a label's name, or of any object's but the
-// focused one, they keep quiet about.
+// How depends on what the toolkit offers: an announcement where Qt has one, sent from the
+// focused control (screen readers drop a program's quick repeats from any other), or else an
+// unseen notification that appears and is gone again.
 class SpokenNotice : public QWidget
 {
     Q_OBJECT
@@ -18,19 +16,14 @@ public:
     explicit SpokenNotice(QWidget* parent);
 
     void Say(const QString& message);
-
-private:
-    // The latest messages. A screen reader that has fallen behind reads a message when it comes
-    // to it, so each keeps its words, and is kept for a while.
-    std::deque<QWidget*> said_;
 };
 
-// One message of a SpokenNotice.
-class SpokenMessage : public QWidget
-{
-    Q_OBJECT
-public:
-    SpokenMessage(const QString& message, QWidget* parent);
-};
+// A count that screen readers read with the field it counts, as in Where Am I: the counter
+// labels the field, or where Qt gives fields help texts (6.8 and later), the count is the
+// field's help text. Orca 48 keeps a field's label as it first read it, for as long as it
+// runs, but reads the help text anew each time and says nothing when it changes.
+void TieCountToField(QLabel* counter, QWidget* field);
+// Brings what screen readers read with `field` up to the count `spokenCount`.
+void ShowCountWithField(QWidget* field, const QString& spokenCount);
 
 } // namespace tellwisp
