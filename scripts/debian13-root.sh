@@ -5,18 +5,23 @@
 # like the Windows toolkit.
 #
 #   scripts/debian13-root.sh COMMAND [ARGUMENT...]
+#   scripts/debian13-root.sh --copy-path   # where this checkout's copy is, seen from here
 #
 # The command runs as root, in a copy of the project's files (those git tracks, and new ones it
 # does not ignore) at /work/NAME inside the root, NAME being this checkout's folder name, so that
 # checkouts of other names can use one root side by side; the copy's build folders stay there
-# between runs. The cache folder is there too, at the same place, so that what is built once
+# between runs. The copy is a git repository of its own, holding the files as they are in one
+commit made at the time of this checkout's last one, since the package tests take the list of
+files and the packages' file times from git. The cache folder is there too, at the same place, so that what is built once
 # inside the root (the Windows toolkit) is kept beside the root. The mounts live in a mount
 # namespace of their own, which ends with the command: nothing stays mounted, whether the
-# command passes or fails.
+# command passes or fails. /tmp is this system's own, so that X displays and the package tests'
+# lock are taken in turns with what runs outside the root (both share one network namespace,
+# where X servers listen).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -gt 0 ] || {
-    echo "usage: scripts/debian13-root.sh COMMAND [ARGUMENT...]" >&2
+    echo "usage: scripts/debian13-root.sh COMMAND [ARGUMENT...] | --copy-path" >&2
     exit 2
 }
 
@@ -34,6 +39,11 @@ cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
 root=$cache/debian13-root-$(sha256sum scripts/debian13-make-root.sh | cut -c1-12)
+copy=/work/$(basename "$PWD")
+if [ "$1" = --copy-path ]; then
+    echo "$root$copy"
+    exit 0
+fi
 
 # The mirror this machine's apt uses for Debian itself.
 mirror=${TELLWISP_DEBIAN_MIRROR:-}
@@ -62,12 +72,18 @@ mirror=${mirror:-http://deb.debian.org/debian}
 ) 9>"$root.lock"
 
 # The project's files, copied fresh; the copy's build folders are kept.
-copy=/work/$(basename "$PWD")
 "${sudo[@]}" mkdir -p "$root$copy"
 "${sudo[@]}" find "$root$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
 git ls-files -z --cached --others --exclude-standard |
     xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
     tar --null -T - -cf - | "${sudo[@]}" tar -xf - -C "$root$copy"
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+"${sudo[@]}" env GIT_AUTHOR_DATE="@$stamp" GIT_COMMITTER_DATE="@$stamp" sh -ec '
+    cd "$1"
+    git init -q
+    git add -A
+    git -c user.name=copy -c user.email=copy@localhost commit -q -m "this checkout as it is"
+' sh "$root$copy"
 "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
 "${sudo[@]}" mkdir -p "$root$cache"
 
@@ -78,7 +94,7 @@ git ls-files -z --cached --others --exclude-standard |
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+    mount --bind /tmp "$root/tmp"
     mount -t tmpfs -o mode=755 tmpfs "$root/run"
     mount --bind "$cache" "$root$cache"
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
