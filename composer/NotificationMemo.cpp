@@ -307,6 +307,20 @@ int NotificationMemo::TextLength() const
     return CountedLength(GivenText(0, document()->characterCount()));
 }
 
+bool NotificationMemo::HoldsStandIn(const QTextCursor& cursor) const
+{
+    const QTextBlock block = document()->findBlock(cursor.selectionStart());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.position() < cursor.selectionEnd() &&
+            fragment.position() + fragment.length() > cursor.selectionStart() &&
+            fragment.charFormat().objectType() == StandInObject) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int NotificationMemo::Room(const QTextCursor& cursor) const
 {
     const int kept =
@@ -402,6 +416,19 @@ void NotificationMemo::keyPressEvent(QKeyEvent* event)
         Insert(textCursor(), event->text());
         event->accept();
         return;
+    }
+    if (event == QKeySequence::Delete && !textCursor().hasSelection()) {
+        // Qt's Delete takes out the next character with the marks that join it one run of
+        // like-formatted text at a time, each run a step of its own to undo, so that undo
+        // would bring back part of it. A stand-in is a run of its own: such a character goes
+        // out as a selection, which is one step.
+        QTextCursor next = textCursor();
+        next.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        if (next.selectionEnd() - next.selectionStart() > 1 && HoldsStandIn(next)) {
+            next.removeSelectedText();
+            event->accept();
+            return;
+        }
     }
     QPlainTextEdit::keyPressEvent(event);
 }

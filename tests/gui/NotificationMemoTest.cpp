@@ -25,11 +25,20 @@ enum class Edit
     AccessibleReplace, // `length` units from `start`
 };
 
+enum class Removal
+{
+    Delete, // the key, `presses` times
+    Backspace,
+    Cut,
+    AccessibleDelete, // of the selection's range
+};
+
 const QString Emoji = QStringLiteral("\U0001F600");
 
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(Removal)
 
 class NotificationMemoTest : public QObject
 {
@@ -40,6 +49,8 @@ private slots:
     void cleanup();
     void editKeepsTheLimit_data();
     void editKeepsTheLimit();
+    void undoBringsBackWhatOneEditTookOut_data();
+    void undoBringsBackWhatOneEditTookOut();
 
 private:
     std::unique_ptr<NotificationMemo> memo_;
@@ -180,6 +191,72 @@ void NotificationMemoTest::editKeepsTheLimit()
     QCOMPARE(refused_->size(), refused);
     // An input method's commit is told again with its (empty) preedit text.
     QCOMPARE(!changed_->isEmpty(), changed);
+}
+
+void NotificationMemoTest::undoBringsBackWhatOneEditTookOut_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to"); // the selection, or the cursor where both are the same
+    QTest::addColumn<Removal>("removal");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("after");
+
+    QTest::addRow("Delete of U+FDD1 with its combining mark")
+        << "\uFDD1\u0301b" << 0 << 0 << Removal::Delete << 1 << "b";
+    QTest::addRow("Delete of a letter with its combining mark")
+        << "x\u0301b" << 0 << 0 << Removal::Delete << 1 << "b";
+    QTest::addRow("Delete twice over letters")
+        << "abc" << 0 << 0 << Removal::Delete << 2 << "c";
+    QTest::addRow("Backspace of the mark after U+FDD0")
+        << "\uFDD0\u0301b" << 2 << 2 << Removal::Backspace << 1 << "\uFDD0b";
+    QTest::addRow("Backspace of U+FDD0")
+        << "a\uFDD0b" << 2 << 2 << Removal::Backspace << 1 << "ab";
+    QTest::addRow("cut across U+FDD0")
+        << "a\uFDD0\u0301b" << 0 << 4 << Removal::Cut << 1 << QString();
+    QTest::addRow("accessible deletion across U+FDD1")
+        << "a\uFDD1\u0301b" << 0 << 3 << Removal::AccessibleDelete << 1 << "b";
+}
+
+// However the text was taken out, one undo brings all of it back.
+void NotificationMemoTest::undoBringsBackWhatOneEditTookOut()
+{
+    QFETCH(QString, before);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(Removal, removal);
+    QFETCH(int, presses);
+    QFETCH(QString, after);
+
+    NotificationMemo& memo = *memo_;
+    QAccessible::queryAccessibleInterface(&memo)->editableTextInterface()->insertText(0, before);
+    memo.document()->clearUndoRedoStacks();
+    QTextCursor cursor = memo.textCursor();
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    memo.setTextCursor(cursor);
+
+    for (int i = 0; i < presses; ++i) {
+        switch (removal) {
+        case Removal::Delete:
+            QTest::keyClick(&memo, Qt::Key_Delete);
+            break;
+        case Removal::Backspace:
+            QTest::keyClick(&memo, Qt::Key_Backspace);
+            break;
+        case Removal::Cut:
+            QTest::keyClick(&memo, Qt::Key_X, Qt::ControlModifier);
+            break;
+        case Removal::AccessibleDelete:
+            QAccessible::queryAccessibleInterface(&memo)->editableTextInterface()->deleteText(from,
+                                                                                             to);
+            break;
+        }
+    }
+    QCOMPARE(memo.Text(), after);
+
+    memo.undo();
+    QCOMPARE(memo.Text(), before);
 }
 
 QTEST_MAIN(NotificationMemoTest)
