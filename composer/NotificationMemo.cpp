@@ -91,6 +91,12 @@ bool TypesText(const QKeyEvent* event)
                         [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
+bool IsBackspace(const QKeyEvent* event)
+{
+    return event->key() == Qt::Key_Backspace &&
+           (event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
 bool IsEnter(const QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
@@ -307,20 +313,6 @@ int NotificationMemo::TextLength() const
     return CountedLength(GivenText(0, document()->characterCount()));
 }
 
-bool NotificationMemo::HoldsStandIn(const QTextCursor& cursor) const
-{
-    const QTextBlock block = document()->findBlock(cursor.selectionStart());
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        if (fragment.position() < cursor.selectionEnd() &&
-            fragment.position() + fragment.length() > cursor.selectionStart() &&
-            fragment.charFormat().objectType() == StandInObject) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int NotificationMemo::Room(const QTextCursor& cursor) const
 {
     const int kept =
@@ -417,15 +409,25 @@ void NotificationMemo::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event == QKeySequence::Delete && !textCursor().hasSelection()) {
-        // Qt's Delete takes out the next character with the marks that join it one run of
-        // like-formatted text at a time, each run a step of its own to undo, so that undo
-        // would bring back part of it. A stand-in is a run of its own: such a character goes
-        // out as a selection, which is one step.
-        QTextCursor next = textCursor();
-        next.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        if (next.selectionEnd() - next.selectionStart() > 1 && HoldsStandIn(next)) {
-            next.removeSelectedText();
+    // Qt takes a character out piece by piece of the document's text, and each piece becomes a
+    // step of its own to undo where the pieces were not inserted together: undo would bring
+    // back part of a character of several code units (a pair, a letter and its marks, a
+    // stand-in and a mark). Such a character goes out here as a selection, in one step.
+    QTextCursor character = textCursor();
+    if (!character.hasSelection()) {
+        if (event == QKeySequence::Delete) {
+            character.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        } else if (IsBackspace(event) && character.position() > 0) {
+            // Backspace takes one code point, not the whole character.
+            const int position = character.position();
+            const bool pair = position >= 2 &&
+                              document()->characterAt(position - 1).isLowSurrogate() &&
+                              document()->characterAt(position - 2).isHighSurrogate();
+            character.setPosition(position - (pair ? 2 : 1), QTextCursor::KeepAnchor);
+        }
+        if (character.selectionEnd() - character.selectionStart() > 1) {
+            character.removeSelectedText();
+            ensureCursorVisible();
             event->accept();
             return;
         }

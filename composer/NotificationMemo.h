@@ -56,8 +56,6 @@ private:
 
     // The text between two document positions as the user gave it, with '\n' line breaks.
     QString GivenText(int from, int to) const;
-    // Whether the cursor's selection, within one line, holds a stand-in.
-    bool HoldsStandIn(const QTextCursor& cursor) const;
     // Code units left for text put in place of the cursor's selection.
     int Room(const QTextCursor& cursor) const;
     // Takes back the end of a change's added text that goes past the limit.

@@ -196,6 +196,7 @@ void NotificationMemoTest::editKeepsTheLimit()
 void NotificationMemoTest::undoBringsBackWhatOneEditTookOut_data()
 {
     QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("insertedApart"); // where the text was put in two inserts, the end first
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to"); // the selection, or the cursor where both are the same
     QTest::addColumn<Removal>("removal");
@@ -203,25 +204,30 @@ void NotificationMemoTest::undoBringsBackWhatOneEditTookOut_data()
     QTest::addColumn<QString>("after");
 
     QTest::addRow("Delete of U+FDD1 with its combining mark")
-        << "\uFDD1\u0301b" << 0 << 0 << Removal::Delete << 1 << "b";
+        << "\uFDD1\u0301b" << 0 << 0 << 0 << Removal::Delete << 1 << "b";
     QTest::addRow("Delete of a letter with its combining mark")
-        << "x\u0301b" << 0 << 0 << Removal::Delete << 1 << "b";
+        << "x\u0301b" << 0 << 0 << 0 << Removal::Delete << 1 << "b";
+    QTest::addRow("Delete of a letter and its mark typed apart")
+        << "x\u0301b" << 1 << 0 << 0 << Removal::Delete << 1 << "b";
+    QTest::addRow("Backspace of a pair typed apart")
+        << "a\U0001F600" << 2 << 3 << 3 << Removal::Backspace << 1 << "a";
     QTest::addRow("Delete twice over letters")
-        << "abc" << 0 << 0 << Removal::Delete << 2 << "c";
+        << "abc" << 0 << 0 << 0 << Removal::Delete << 2 << "c";
     QTest::addRow("Backspace of the mark after U+FDD0")
-        << "\uFDD0\u0301b" << 2 << 2 << Removal::Backspace << 1 << "\uFDD0b";
+        << "\uFDD0\u0301b" << 0 << 2 << 2 << Removal::Backspace << 1 << "\uFDD0b";
     QTest::addRow("Backspace of U+FDD0")
-        << "a\uFDD0b" << 2 << 2 << Removal::Backspace << 1 << "ab";
+        << "a\uFDD0b" << 0 << 2 << 2 << Removal::Backspace << 1 << "ab";
     QTest::addRow("cut across U+FDD0")
-        << "a\uFDD0\u0301b" << 0 << 4 << Removal::Cut << 1 << QString();
+        << "a\uFDD0\u0301b" << 0 << 0 << 4 << Removal::Cut << 1 << QString();
     QTest::addRow("accessible deletion across U+FDD1")
-        << "a\uFDD1\u0301b" << 0 << 3 << Removal::AccessibleDelete << 1 << "b";
+        << "a\uFDD1\u0301b" << 0 << 0 << 3 << Removal::AccessibleDelete << 1 << "b";
 }
 
 // However the text was taken out, one undo brings all of it back.
 void NotificationMemoTest::undoBringsBackWhatOneEditTookOut()
 {
     QFETCH(QString, before);
+    QFETCH(int, insertedApart);
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(Removal, removal);
@@ -229,7 +235,10 @@ void NotificationMemoTest::undoBringsBackWhatOneEditTookOut()
     QFETCH(QString, after);
 
     NotificationMemo& memo = *memo_;
-    QAccessible::queryAccessibleInterface(&memo)->editableTextInterface()->insertText(0, before);
+    QAccessibleEditableTextInterface* accessible =
+        QAccessible::queryAccessibleInterface(&memo)->editableTextInterface();
+    accessible->insertText(0, before.mid(insertedApart));
+    accessible->insertText(0, before.left(insertedApart));
     memo.document()->clearUndoRedoStacks();
     QTextCursor cursor = memo.textCursor();
     cursor.setPosition(from);
@@ -248,8 +257,7 @@ void NotificationMemoTest::undoBringsBackWhatOneEditTookOut()
             QTest::keyClick(&memo, Qt::Key_X, Qt::ControlModifier);
             break;
         case Removal::AccessibleDelete:
-            QAccessible::queryAccessibleInterface(&memo)->editableTextInterface()->deleteText(from,
-                                                                                             to);
+            accessible->deleteText(from, to);
             break;
         }
     }
