@@ -23,7 +23,11 @@ from checks import expect
 TIMEOUT = 60  # seconds for Orca to say something expected; a busy machine slows it much
 MESSAGE_MAX = 107
 
-SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'[\[{]")
+# Orca 48 writes a blank between the words and the voice; Orca 43 none.
+SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)' ?[\[{]")
+COUNT = re.compile(r"(\d+) characters? left")
+# Orca's last line before it handles events, keys among them: Orca 43's, then Orca 48's.
+READY = re.compile(r"ORCA: Starting (ATSPI registry|Atspi main event loop)")
 
 
 class OrcaLog:
@@ -95,9 +99,21 @@ def counts_said(spoken):
     return [s for s in spoken if "characters left" in s or "character left" in s]
 
 
+def orca_version():
+    """Orca's major version, such as 43 or 48."""
+    version = subprocess.run(["orca", "--version"], capture_output=True, text=True, check=True,
+                             timeout=TIMEOUT).stdout
+    return int(re.search(r"(\d+)\.", version).group(1))
+
+
 def start(log):
     mark = 0
     expect(log.wait_to_say("Screen reader on", mark), "Orca did not start")
+    # Keys typed before Orca listens to them would be lost or read out of turn.
+    expect(
+        log.wait_for(lambda lines: any(READY.search(line) for line in lines), mark),
+        "Orca did not finish starting",
+    )
     # Orca finds the window that has the focus and reads it with its focused control.
     expect(
         log.wait_to_say("Tellwisp Sender 1.2 frame", mark),
@@ -109,26 +125,34 @@ def start(log):
     )
 
 
-def type_to_the_limit(log, memo_text):
-    """Types the memo full and two keys more; memo_text gets what the memo holds."""
-    mark = log.mark()
+WORDS = "Hello from the screen reader test typing on towards the limit of the memo "
+
+
+def type_letters(log, memo_text, count):
+    """Types `count` letters more into the memo, the ones past its limit refused; memo_text
+    gets what the memo holds."""
     # One key at a time, each handled by Orca before the next: typed faster than a busy
     # machine lets Orca follow, its queue overflows and it drops events, as it would for a
     # person typing then.
-    words = "Hello from the screen reader test typing on towards the limit of the memo "
-    for i in range(MESSAGE_MAX + 2):
-        letter = words[i % len(words)]
+    for _ in range(count):
+        letter = WORDS[len(memo_text) % len(WORDS)]
         key_mark = log.mark()
         keys("space" if letter == " " else letter)
-        if i < MESSAGE_MAX:
+        if len(memo_text) < MESSAGE_MAX:
             memo_text.append(letter)
             handled = "Dequeued object:text-caret-moved"
         else:
             handled = "KEYBOARD_EVENT"
         expect(
             log.wait_for(lambda lines: any(handled in line for line in lines), key_mark),
-            f"Orca did not follow the typing of key {i + 1}",
+            f"Orca did not follow the typing of key {len(memo_text)}",
         )
+
+
+def type_to_the_limit(log, memo_text):
+    """Types the memo full and two keys more."""
+    mark = log.mark()
+    type_letters(log, memo_text, MESSAGE_MAX - len(memo_text) + 2)
     # 20, 10 and 0 left, then 0 left for each refused key; nothing else.
     expected = [f"Notification text: {left} characters left" for left in (20, 10, 0, 0, 0)]
     complete = log.wait_for(
@@ -141,7 +165,17 @@ def type_to_the_limit(log, memo_text):
     )
 
 
-def where_am_i(log, memo_text):
+def expect_count(log, start, left, what):
+    """Expects Orca to have said the memo's count since `start`, as `left`, and no other."""
+    expect(
+        log.wait_to_say(f"Notification text: {left} characters left", start),
+        f"{what} did not say the count {left}; it said {log.spoken(start)}",
+    )
+    counts = {int(m.group(1)) for said in log.spoken(start) for m in COUNT.finditer(said)}
+    expect(counts == {left}, f"{what} said the counts {sorted(counts)}, not only {left}")
+
+
+def where_am_i(log, memo_text, left):
     mark = log.mark()
     keys("KP_Enter")
     expect(
@@ -151,10 +185,7 @@ def where_am_i(log, memo_text):
         ),
         "KP_Enter did not ask Orca where am I",
     )
-    expect(
-        log.wait_to_say("Notification text: 0 characters left", mark),
-        f"Where Am I in the memo did not say its count; it said {log.spoken(mark)}",
-    )
+    expect_count(log, mark, left, "Where Am I in the memo")
     # It reads the line of the memo that holds the cursor: the last.
     expect(
         log.wait_to_say(memo_text[-20:], mark),
@@ -162,7 +193,7 @@ def where_am_i(log, memo_text):
     )
 
 
-def detailed_where_am_i(log, memo_text):
+def detailed_where_am_i(log, memo_text, left):
     mark = log.mark()
     # Twice within Orca's double-click time.
     keys("KP_Enter", "KP_Enter")
@@ -186,17 +217,14 @@ def detailed_where_am_i(log, memo_text):
         log.wait_to_say(memo_text[-20:], detailed),
         f"detailed Where Am I did not read the memo; it said {log.spoken(detailed)}",
     )
-    expect(
-        log.wait_to_say("0 characters left", detailed),
-        f"detailed Where Am I did not say the count; it said {log.spoken(detailed)}",
-    )
+    expect_count(log, detailed, left, "detailed Where Am I")
     errors = [line for line in log.lines[detailed:] if "Traceback" in line or "Error:" in line]
     expect(not errors, f"Orca failed during the detailed Where Am I: {errors}")
 
 
 def flat_review(log):
     """Reads the window line by line with Orca's flat review; returns the lines."""
-    review = re.compile(r" - SPEECH OUTPUT: '(.*)'\[")
+    review = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\[")
     read = []
 
     def next_line(start):
@@ -257,10 +285,7 @@ def reset(log):
             return
     mark = log.mark()
     keys("space")
-    expect(
-        log.wait_to_say(f"Notification text: {MESSAGE_MAX} characters left", mark),
-        f"after Reset Fields Orca did not say the emptied memo; it said {log.spoken(mark)}",
-    )
+    expect_count(log, mark, MESSAGE_MAX, "Reset Fields")
 
 
 def main():
@@ -281,9 +306,12 @@ def main():
     try:
         steps = [
             lambda: start(log),
+            # Where Am I between the counts told while typing: the count it says is read then.
+            lambda: type_letters(log, memo_text, 5),
+            lambda: where_am_i(log, "".join(memo_text), MESSAGE_MAX - 5),
             lambda: type_to_the_limit(log, memo_text),
-            lambda: where_am_i(log, "".join(memo_text)),
-            lambda: detailed_where_am_i(log, "".join(memo_text)),
+            lambda: where_am_i(log, "".join(memo_text), 0),
+            lambda: detailed_where_am_i(log, "".join(memo_text), 0),
             lambda: check_flat_review(flat_review(log), options.app_id),
             lambda: reset(log),
         ]

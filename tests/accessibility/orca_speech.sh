@@ -7,8 +7,8 @@
 #
 #   orca_speech.sh TellwispSender tellwisp-capture-server [artifacts-folder]
 #
-# On failure Orca's log goes to the artifacts folder as orca_speech.orca.log. Every wait is
-# bounded; the whole run is ended after 540 s.
+# Orca's log goes to the artifacts folder as orca_speech.orca.log, so that what Orca said can be
+# read after a pass too. Every wait is bounded; the whole run is ended after 540 s.
 if [[ -z ${TW_IN_PRIVATE_BUS:-} ]]; then
     export TW_IN_PRIVATE_BUS=1
     exec timeout -k 10 540 dbus-run-session -- bash "$0" "$@"
@@ -41,9 +41,9 @@ TW_SCREEN_READER_PIDS=()
 tw_stop_screen_reader() {
     local status=$? pid
     set +e # the failure's own status is passed on below; nothing here may end the clean-up
-    if ((status != 0)) && [[ -s $TW_DIR/orca.log ]]; then
+    if [[ -s $TW_DIR/orca.log ]]; then
         cp "$TW_DIR/orca.log" "$TW_ARTIFACTS/$TW_SCENARIO.orca.log"
-        echo "Orca's log: $TW_ARTIFACTS/$TW_SCENARIO.orca.log" >&2
+        ((status == 0)) || echo "Orca's log: $TW_ARTIFACTS/$TW_SCENARIO.orca.log" >&2
     fi
     for pid in "${TW_SCREEN_READER_PIDS[@]}"; do
         tw_stop "$pid"

@@ -87,8 +87,22 @@ def counter(window, counted):
     raise AssertionError(f"no counter of {counted}")
 
 
+def qt_version(window):
+    """The version of Qt that draws the window, as its application tells it: (6, 8) and so on."""
+    version = window.getApplication().toolkitVersion
+    return tuple(int(part) for part in version.split(".")[:2])
+
+
+def check_box_actions(window):
+    # Qt 6.8 lets a check box be pressed too, as a button is.
+    if qt_version(window) >= (6, 8):
+        return ["Toggle", "Press", "SetFocus"]
+    return ["Toggle", "SetFocus"]
+
+
 def check_controls(window, app_id):
     expect(window.name == "Tellwisp Sender 1.2", f"window named '{window.name}'")
+    check_box = check_box_actions(window)
     # Role, name, description, actions and whether it is shown, of every control, as the window
     # starts: nothing typed, no option checked. The captions whose words the controls' names
     # hold are on the screen, but not shown to screen readers, which would read them twice.
@@ -97,16 +111,16 @@ def check_controls(window, app_id):
         (pyatspi.ROLE_LABEL, "Notification text: 107 characters left", "", [], True),
         (pyatspi.ROLE_TEXT, "Notification text", "Enter notification text", ["SetFocus"], True),
         (pyatspi.ROLE_LABEL, "Long text: 555 characters left", "", [], False),
-        (pyatspi.ROLE_CHECK_BOX, "Long Text", "", ["Toggle", "SetFocus"], True),
+        (pyatspi.ROLE_CHECK_BOX, "Long Text", "", check_box, True),
         (pyatspi.ROLE_TEXT, "Long Text", "Enter long text for notification", ["SetFocus"], False),
-        (pyatspi.ROLE_CHECK_BOX, "Open URL", "", ["Toggle", "SetFocus"], True),
+        (pyatspi.ROLE_CHECK_BOX, "Open URL", "", check_box, True),
         (pyatspi.ROLE_TEXT, "Open URL", "Enter URL to be opened", ["SetFocus"], False),
-        (pyatspi.ROLE_CHECK_BOX, "Own Icon", "", ["Toggle", "SetFocus"], True),
+        (pyatspi.ROLE_CHECK_BOX, "Own Icon", "", check_box, True),
         (pyatspi.ROLE_TEXT, "Own Icon", "Enter your own icon URL", ["SetFocus"], False),
-        (pyatspi.ROLE_CHECK_BOX, "Custom Notification Title", "", ["Toggle", "SetFocus"], True),
+        (pyatspi.ROLE_CHECK_BOX, "Custom Notification Title", "", check_box, True),
         (pyatspi.ROLE_TEXT, "Custom Notification Title", "Enter your own notification title",
          ["SetFocus"], False),
-        (pyatspi.ROLE_CHECK_BOX, "Picture In Notification", "", ["Toggle", "SetFocus"], True),
+        (pyatspi.ROLE_CHECK_BOX, "Picture In Notification", "", check_box, True),
         (pyatspi.ROLE_TEXT, "Picture In Notification", "Enter URL of picture", ["SetFocus"],
          False),
         (pyatspi.ROLE_LABEL, "Tellwisp AppID:", "", [], False),
@@ -127,6 +141,13 @@ def check_controls(window, app_id):
         except AssertionError as error:
             expect(False, str(error))
             continue
+        if role == pyatspi.ROLE_CHECK_BOX:
+            # Qt 6.8 says that a check box can be checked; Qt 6.4 leaves that to its role.
+            checkable = qt_version(window) >= (6, 8)
+            expect(
+                (pyatspi.STATE_CHECKABLE in states(node)) == checkable,
+                f"{what}: {'not ' if checkable else ''}checkable",
+            )
         expect(node.description == description, f"{what}: description '{node.description}'")
         expect(actions(node) == action_names, f"{what}: actions {actions(node)}")
         expect(

@@ -3,8 +3,8 @@
 
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
-#include "composer/SpokenNotice.h"
 #include "support/ComposerFixture.h"
+#include "support/HeardMessages.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -31,21 +31,6 @@ QAccessibleInterface* Accessible(const TFormMain& form, const QString& name)
     QObject* object =
         name == form.objectName() ? const_cast<TFormMain*>(&form) : form.findChild<QObject*>(name);
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
-}
-
-// What screen readers have been told without asking, in order: the messages in the
-// notification role (Qt sends no events without a platform bridge; the Orca test hears them).
-QStringList Told(const TFormMain& form)
-{
-    QStringList told;
-    for (const SpokenMessage* message : form.findChildren<SpokenMessage*>()) {
-        QAccessibleInterface* accessible =
-            QAccessible::queryAccessibleInterface(const_cast<SpokenMessage*>(message));
-        if (accessible->role() == QAccessible::Notification) {
-            told.append(accessible->text(QAccessible::Name));
-        }
-    }
-    return told;
 }
 
 // Types key by key, each handled whole before the next comes, as from a keyboard.
@@ -294,8 +279,11 @@ void AccessibilityTest::countIsToldWhenItMatters()
     TFormMain& form = window.form;
     QCoreApplication::sendPostedEvents();
 
+    if (!HeardMessages(form)) {
+        QSKIP("the window speaks through announcements, which only a platform bridge hears");
+    }
     steps(form);
-    QCOMPARE(Told(form), expected);
+    QCOMPARE(*HeardMessages(form), expected);
 }
 
 void AccessibilityTest::captionsAreLeftToTheControls_data()

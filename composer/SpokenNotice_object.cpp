@@ -6,8 +6,16 @@ namespace tellwisp {
 
 namespace {
 
-// Enough for a screen reader busy with typing echo to come to each message in turn.
-constexpr std::size_t KeptMessages = 8;
+// One message: an unseen widget in the notification role that tells assistive technologies it
+// has appeared, with the message as its name. Screen readers speak a notification when it
+// appears, wherever the focus is, while a change of a label's name, or of any object's but the
+// focused one, they keep quiet about.
+class SpokenMessage : public QWidget
+{
+    Q_OBJECT
+public:
+    SpokenMessage(const QString& message, QWidget* parent);
+};
 
 QAccessibleInterface* MessageAccessibleFactory(const QString& className, QObject* object)
 {
@@ -17,7 +25,9 @@ QAccessibleInterface* MessageAccessibleFactory(const QString& className, QObject
     return nullptr;
 }
 
-} // namespace
+// Enough for a screen reader busy with typing echo to come to each message in turn: one that
+// has fallen behind reads a message when it comes to it, so each keeps its words for a while.
+constexpr qsizetype KeptMessages = 8;
 
 SpokenMessage::SpokenMessage(const QString& message, QWidget* parent) : QWidget(parent)
 {
@@ -25,6 +35,8 @@ SpokenMessage::SpokenMessage(const QString& message, QWidget* parent) : QWidget(
     setAccessibleName(message);
     hide();
 }
+
+} // namespace
 
 SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent)
 {
@@ -34,10 +46,9 @@ SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent)
 void SpokenNotice::Say(const QString& message)
 {
     auto* said = new SpokenMessage(message, this);
-    said_.push_back(said);
-    if (said_.size() > KeptMessages) {
-        said_.front()->deleteLater();
-        said_.pop_front();
+    const QList<SpokenMessage*> kept = findChildren<SpokenMessage*>(Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i + KeptMessages < kept.size(); ++i) {
+        kept[i]->deleteLater(); // the oldest: children are listed in the order they were made
     }
     // The message stays hidden on the screen; only assistive technologies hear it appear, and
     // read its name then. It is gone again at once, so that it is never found on the screen.
@@ -48,3 +59,5 @@ void SpokenNotice::Say(const QString& message)
 }
 
 } // namespace tellwisp
+
+#include "SpokenNotice_object.moc"

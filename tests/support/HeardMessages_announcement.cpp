@@ -1,0 +1,10 @@
+#include "support/HeardMessages.h"
+
+namespace tellwisp::testing {
+
+std::optional<QStringList> HeardMessages(const QWidget& /*window*/)
+{
+    return std::nullopt;
+}
+
+} // namespace tellwisp::testing
