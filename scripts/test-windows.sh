@@ -30,6 +30,7 @@ if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; th
     mkdir -p build-windows
     for made in TellwispSender-1.2.0-win64.zip TellwispSender-1.2.0-win64.msi \
         acceptance-artifacts again-TellwispSender-1.2.0-win64.zip; do
+        rm -rf "build-windows/$made"
         [ ! -e "$built/$made" ] || cp -R "$built/$made" build-windows/
     done
     exit "$status"
@@ -40,6 +41,9 @@ scripts/windows/install-deps.sh
 started=$SECONDS
 elapsed() { echo "$((SECONDS - started)) s"; }
 mkdir -p build-windows
+# No result of an earlier run is left to pass for this one's.
+rm -rf build-windows/TellwispSender-1.2.0-win64.zip build-windows/TellwispSender-1.2.0-win64.msi \
+    build-windows/acceptance-artifacts build-windows/again-TellwispSender-1.2.0-win64.zip
 
 # --- The toolkit and curl, from the cache or built now --------------------------------------
 cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
