@@ -21,6 +21,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 # The toolkit is built with Debian 13's compilers and host tools, and tested under its Wine.
+# shellcheck disable=SC1091 # the system's own description
 if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; then
     status=0
     scripts/debian13-root.sh scripts/test-windows.sh "$@" || status=$?
@@ -231,6 +232,7 @@ if [ ${#epoch[@]} -gt 0 ]; then
 else
     find . -path './build*' -prune -o -type f -print0
 fi | tar --null -T - -cf - | tar -C "$again" -xf -
+# shellcheck disable=SC2016 # expanded by the inner shell
 env "${epoch[@]}" TZ=Pacific/Auckland bash -c '
     cmake -S "$1" -B "$1/build-again" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF -DCMAKE_TOOLCHAIN_FILE="$1/scripts/windows/mingw-toolchain.cmake" \
