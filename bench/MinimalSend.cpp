@@ -38,10 +38,10 @@ Credentials ReadBenchCredentials()
     const QString path =
         QCoreApplication::applicationDirPath() + u'/' + QLatin1String(CredentialsFileName);
     QFile file(path);
-    const QByteArray contents = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const ProfileFile profile(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
     const QString section = QLatin1String(CredentialsSection);
-    return {ProfileString(contents, section, QLatin1String(AppIdKey), QString()),
-            ProfileString(contents, section, QLatin1String(SecretKey), QString())};
+    return {profile.String(section, QLatin1String(AppIdKey), QString()),
+            profile.String(section, QLatin1String(SecretKey), QString())};
 }
 
 // A pipe whose read end the child gets; the data is in it already.

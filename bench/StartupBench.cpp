@@ -8,11 +8,15 @@
 // so drift hits all alike; a first round warms the caches and is not counted.
 //
 //   tellwisp-bench-startup [--runs N] [--settle-ms MS] [--target RATIO] PROGRAM...
+//   tellwisp-bench-startup --any-window --differences [--target-ms MS] [--target-mib MIB]
+//                          FLOOR PROGRAM...
 //
 // Run under a private X server without a window manager. Each program's first window must be
 // its main window, at least 584x354 as it grows with the desktop's font (a message box instead
-// means it is not set up). Prints each
-// program's medians, then the first program's time and memory as ratios to the second's.
+// means it is not set up), unless --any-window takes whatever it shows first (its question
+// about the credentials file). Prints each program's medians, then the first program's time and
+// memory as ratios to the second's; with --differences, each later program's time and peak
+// memory less the first's instead, against targets in milliseconds and MiB.
 
 #include "Processes.h"
 #include "Timing.h"
@@ -87,7 +91,7 @@ double PssMiB(pid_t pid)
 }
 
 // Starts the program, waits for its window and reads its peak memory once it has settled.
-Sample RunOnce(const std::string& program, X11Client& x, int settleMs)
+Sample RunOnce(const std::string& program, X11Client& x, int settleMs, bool anyWindow)
 {
     const int nullDevice = open("/dev/null", O_RDWR | O_CLOEXEC);
     x.Drain();
@@ -111,7 +115,7 @@ Sample RunOnce(const std::string& program, X11Client& x, int settleMs)
             int width = 0;
             int height = 0;
             x.WindowSize(event.window, width, height);
-            if (width < WindowWidth || height < WindowHeight) {
+            if (!anyWindow && (width < WindowWidth || height < WindowHeight)) {
                 Abandon(pid, program + " showed a " + std::to_string(width) + "x" +
                                  std::to_string(height) + " window, not its main window");
             }
@@ -134,6 +138,16 @@ std::string BaseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The folder and the file name: programs compared by difference are copies of one program in
+// folders named after what differs.
+std::string FolderAndName(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t before =
+        slash == std::string::npos || slash == 0 ? std::string::npos : path.rfind('/', slash - 1);
+    return before == std::string::npos ? path : path.substr(before + 1);
+}
+
 int Run(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
@@ -152,13 +166,32 @@ int Run(int argc, char** argv)
     const QCommandLineOption targetOption(QStringLiteral("target"),
                                           QStringLiteral("Greatest ratio that meets the target."),
                                           QStringLiteral("RATIO"), QStringLiteral("1.03"));
-    parser.addOptions({runsOption, settleOption, targetOption});
+    const QCommandLineOption anyWindowOption(
+        QStringLiteral("any-window"),
+        QStringLiteral("Take the first window of any size, such as a message box."));
+    const QCommandLineOption differencesOption(
+        QStringLiteral("differences"),
+        QStringLiteral("Compare each later program with the first by difference, not ratio."));
+    const QCommandLineOption targetMsOption(
+        QStringLiteral("target-ms"),
+        QStringLiteral("Greatest time difference that meets the target."), QStringLiteral("MS"),
+        QStringLiteral("100"));
+    const QCommandLineOption targetMibOption(
+        QStringLiteral("target-mib"),
+        QStringLiteral("Greatest peak memory difference that meets the target."),
+        QStringLiteral("MIB"), QStringLiteral("5"));
+    parser.addOptions({runsOption, settleOption, targetOption, anyWindowOption, differencesOption,
+                       targetMsOption, targetMibOption});
     parser.addPositionalArgument(QStringLiteral("PROGRAM"), QStringLiteral("Programs to start."),
                                  QStringLiteral("PROGRAM..."));
     parser.process(application);
     const int runs = parser.value(runsOption).toInt();
     const int settleMs = parser.value(settleOption).toInt();
     const double target = parser.value(targetOption).toDouble();
+    const bool anyWindow = parser.isSet(anyWindowOption);
+    const bool differences = parser.isSet(differencesOption);
+    const double targetMs = parser.value(targetMsOption).toDouble();
+    const double targetMib = parser.value(targetMibOption).toDouble();
     std::vector<std::string> programs;
     for (const QString& program : parser.positionalArguments()) {
         programs.push_back(program.toLocal8Bit().toStdString());
@@ -178,7 +211,7 @@ int Run(int argc, char** argv)
     std::vector<std::vector<double>> psses(programs.size());
     for (int round = 0; round <= runs; ++round) {
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            const Sample sample = RunOnce(programs[p], x, settleMs);
+            const Sample sample = RunOnce(programs[p], x, settleMs, anyWindow);
             if (round > 0) {
                 times[p].push_back(sample.paintMs);
                 maps[p].push_back(sample.mapMs);
@@ -193,13 +226,24 @@ int Run(int argc, char** argv)
                 "resident memory and Pss (median of %d, taking turns):\n",
                 runs);
     for (std::size_t p = 0; p < programs.size(); ++p) {
-        std::printf("  %-32s %8.1f ms  (min %.1f, max %.1f; mapped %.1f)  CPU %6.1f ms  %6.1f MiB"
-                    "  Pss %6.1f MiB\n",
-                    BaseName(programs[p]).c_str(), Median(times[p]),
-                    *std::min_element(times[p].begin(), times[p].end()), Max(times[p]),
-                    Median(maps[p]), Median(cpus[p]), Median(peaks[p]), Median(psses[p]));
+        std::printf(
+            "  %-40s %8.1f ms  (min %.1f, max %.1f; mapped %.1f)  CPU %6.1f ms  %6.1f MiB"
+            "  Pss %6.1f MiB\n",
+            differences ? FolderAndName(programs[p]).c_str() : BaseName(programs[p]).c_str(),
+            Median(times[p]), *std::min_element(times[p].begin(), times[p].end()), Max(times[p]),
+            Median(maps[p]), Median(cpus[p]), Median(peaks[p]), Median(psses[p]));
     }
-    if (programs.size() >= 2) {
+    for (std::size_t p = 1; differences && p < programs.size(); ++p) {
+        const double time = Median(times[p]) - Median(times[0]);
+        const double memory = Median(peaks[p]) - Median(peaks[0]);
+        std::printf("  %s less %s: time %+.1f ms, peak memory %+.2f MiB (target <= %.0f ms: %s, "
+                    "<= %.1f MiB: %s); CPU %+.1f ms, Pss %+.2f MiB\n",
+                    FolderAndName(programs[p]).c_str(), FolderAndName(programs[0]).c_str(), time,
+                    memory, targetMs, time <= targetMs ? "met" : "NOT met", targetMib,
+                    memory <= targetMib ? "met" : "NOT met", Median(cpus[p]) - Median(cpus[0]),
+                    Median(psses[p]) - Median(psses[0]));
+    }
+    if (!differences && programs.size() >= 2) {
         const double time = Median(times[0]) / Median(times[1]);
         const double memory = Median(peaks[0]) / Median(peaks[1]);
         std::printf("  %s / %s: time %.3f, memory %.3f (target <= %.2f: time %s, memory %s); "

@@ -48,17 +48,19 @@ CounterLabel::CounterLabel(const QString& countedText, QWidget* parent)
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
+void CounterLabel::SetCountedField(QWidget* field)
+{
+    countedField_ = field;
+    TieCountToField(this, field);
+    ShowCountWithField(field, SpokenText());
+}
+
 void CounterLabel::ShowCount(int left)
 {
     const int before = std::exchange(left_, left);
     setText(QString::number(left));
-    if (left != before) {
-        // The counter names the field it labels, and a screen reader may keep a field's label
-        // for a while (Orca 48 keeps it a minute): the change of the counter's name, which Qt
-        // reports, does not reach it there. What makes it read its objects anew is a change in
-        // the tree below one of them; the counter's holds its unseen notice.
-        QAccessibleEvent changed(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&changed);
+    if (countedField_ != nullptr) {
+        ShowCountWithField(countedField_, SpokenText());
     }
     // A paste may jump over a telling count: the count it falls to is told instead.
     for (int telling : TellingCounts) {

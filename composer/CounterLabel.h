@@ -17,6 +17,9 @@ public:
     // `countedText` names the text counted, as in "Notification text".
     CounterLabel(const QString& countedText, QWidget* parent);
 
+    // Makes screen readers read the count with `field`, the control whose text it counts.
+    void SetCountedField(QWidget* field);
+
     // Shows the number of characters left, telling a screen reader when it falls to a count
     // that matters.
     void ShowCount(int left);
@@ -32,6 +35,7 @@ private:
     int left_ = 0;
     bool tellPending_ = false;
     SpokenNotice* notice_ = nullptr;
+    QWidget* countedField_ = nullptr;
 };
 
 } // namespace tellwisp

@@ -9,6 +9,7 @@
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "composer/OptionCheckBox.h"
+#include "composer/OptionField.h"
 #include "composer/ReadableColor.h"
 #include "composer/WholeCharacterValidator.h"
 #include "composer/WholeFrame.h"
@@ -41,7 +42,7 @@ const QColor LinkColor(0x00, 0x00, 0xFF);
 QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& option,
                              const QString& hint)
 {
-    auto* field = new QLineEdit(parent);
+    auto* field = new OptionField(parent);
     field->setObjectName(QLatin1String(name));
     field->setToolTip(hint);
     field->setAccessibleName(option);
@@ -170,9 +171,8 @@ void TFormMain::CreateControls()
     new WholeFrame(MemoNotificationText);
     MemoNotificationText->setAccessibleName(QStringLiteral("Notification text"));
     MemoNotificationText->setAccessibleDescription(QStringLiteral("Enter notification text"));
-    // The counter, which names the memo too, labels it for screen readers: they say its count
-    // with it.
-    Label2->setBuddy(MemoNotificationText);
+    // Screen readers say the memo's count with it.
+    Label2->SetCountedField(MemoNotificationText);
 
     Label4 = CreateCounter(this, "Label4", LongTextMaxLength, QStringLiteral("Long text"));
     Label5 = CreateCaption(this, "Label5", QStringLiteral("characters left"));
@@ -328,6 +328,17 @@ void TFormMain::changeEvent(QEvent* event)
     // before its controls take the new palette, so they are coloured once they have.
     if (event->type() == QEvent::PaletteChange) {
         QMetaObject::invokeMethod(this, &TFormMain::ColourTexts, Qt::QueuedConnection);
+    }
+    // The window has one size and is never maximized. Qt's own title bars on Wayland offer to
+    // maximize every window, whatever its flags say, and a compositor may grant it. By then the
+    // maximized state is agreed, and the next frame must fill the screen: Qt 6.4 draws one of
+    // the window's own size, which ends the connection and with it the program; Qt 6.8 fills
+    // the screen. Shown anew, in its one size, the window starts from the normal state again.
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        hide();
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        resize(minimumSize());
+        show();
     }
     QWidget::changeEvent(event);
 }

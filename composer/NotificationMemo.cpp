@@ -1,6 +1,7 @@
 #include "composer/NotificationMemo.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -30,6 +31,45 @@ bool NeedsStandIn(QChar c)
 int CountedLength(const QString& text)
 {
     return int(text.size() + text.count(u'\n'));
+}
+
+bool IsLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The longest start of `text` that takes at most `room` code units once every line break (CR,
+// LF, CR LF, U+2028, U+2029) is one CR LF, with its line breaks as '\n'. A surrogate pair stays
+// whole or goes. It reads no further into `text` than it keeps, so a huge text costs no more
+// than a short one. `whole` tells whether all of it fits.
+QString FittingStart(const QString& text, int room, bool* whole = nullptr)
+{
+    QString kept;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (IsLineBreak(c)) {
+            if (room < 2) {
+                break;
+            }
+            room -= 2;
+            kept += u'\n';
+            i += c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+            continue;
+        }
+        const int step =
+            c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        if (step > room) {
+            break;
+        }
+        room -= step;
+        kept += text.mid(i, step);
+        i += step;
+    }
+    if (whole) {
+        *whole = i == text.size();
+    }
+    return kept;
 }
 
 // Whether a key press inserts its text, rather than being a shortcut or a control key. Any
@@ -62,8 +102,161 @@ bool IsEnter(const QKeyEvent* event)
 
 } // namespace
 
+// What assistive technologies read and edit. Qt's own would insert their text past the memo:
+// the frame marks would turn into line breaks, and its limit could only cut the change
+// afterwards. Here every insert and replacement goes through the memo's own insertion, as
+// typed text does.
+class MemoAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface
+{
+public:
+    explicit MemoAccessible(NotificationMemo* memo)
+        : QAccessibleWidget(memo, QAccessible::EditableText)
+    {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        if (type == QAccessible::EditableTextInterface) {
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value) {
+            return text(0, characterCount());
+        }
+        return QAccessibleWidget::text(t);
+    }
+
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value) {
+            replaceText(0, characterCount(), text);
+            return;
+        }
+        QAccessibleWidget::setText(t, text);
+    }
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        const QTextCursor cursor = Memo()->textCursor();
+        const bool selected = selectionIndex == 0 && cursor.hasSelection();
+        *startOffset = selected ? cursor.selectionStart() : 0;
+        *endOffset = selected ? cursor.selectionEnd() : 0;
+    }
+    int selectionCount() const override { return Memo()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
+    void removeSelection(int /*selectionIndex*/) override
+    {
+        QTextCursor cursor = Memo()->textCursor();
+        cursor.clearSelection();
+        Memo()->setTextCursor(cursor);
+    }
+    void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
+    {
+        Memo()->setTextCursor(Cursor(startOffset, endOffset));
+    }
+    int cursorPosition() const override { return Memo()->textCursor().position(); }
+    void setCursorPosition(int position) override
+    {
+        Memo()->setTextCursor(Cursor(position, position));
+    }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return Memo()->GivenText(startOffset, endOffset);
+    }
+    int characterCount() const override { return Memo()->document()->characterCount() - 1; }
+    QRect characterRect(int offset) const override
+    {
+        const QTextCursor at = Cursor(offset, offset);
+        QRect rect = Memo()->cursorRect(at);
+        const QString character = text(offset, offset + 1);
+        rect.setWidth(character.isEmpty() || character == u'\n'
+                          ? 1
+                          : Memo()->fontMetrics().horizontalAdvance(character));
+        return QRect(Memo()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint inside = Memo()->viewport()->mapFromGlobal(point);
+        if (!Memo()->viewport()->rect().contains(inside)) {
+            return -1;
+        }
+        return Memo()->cursorForPosition(inside).position();
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        setSelection(0, startIndex, endIndex);
+        Memo()->ensureCursorVisible();
+    }
+    // The characters' formats are all plain: there is nothing to tell.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = qMax(offset, characterCount());
+        return QString();
+    }
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override
+    {
+        Cursor(startOffset, endOffset).removeSelectedText();
+    }
+    void insertText(int offset, const QString& text) override
+    {
+        Memo()->Insert(Cursor(offset, offset), text);
+    }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        Memo()->Insert(Cursor(startOffset, endOffset), text);
+    }
+
+private:
+    NotificationMemo* Memo() const { return static_cast<NotificationMemo*>(widget()); }
+    QTextCursor Cursor(int anchor, int position) const
+    {
+        const int end = characterCount();
+        QTextCursor cursor(Memo()->document());
+        cursor.setPosition(qBound(0, anchor, end));
+        cursor.setPosition(qBound(0, position, end), QTextCursor::KeepAnchor);
+        return cursor;
+    }
+};
+
+namespace {
+
+QAccessibleInterface* MemoAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(NotificationMemo::staticMetaObject.className())) {
+        return new MemoAccessible(static_cast<NotificationMemo*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 NotificationMemo::NotificationMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
+    QAccessible::installFactory(MemoAccessibleFactory); // once: Qt ignores a repeat
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -114,46 +307,60 @@ int NotificationMemo::TextLength() const
     return CountedLength(GivenText(0, document()->characterCount()));
 }
 
+int NotificationMemo::Room(const QTextCursor& cursor) const
+{
+    const int kept =
+        TextLength() - CountedLength(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
+    return qMax(0, maxLength_ - kept);
+}
+
 void NotificationMemo::KeepWithinLimit(int position, int /*removed*/, int added)
 {
     const int excess = TextLength() - maxLength_;
     if (excess <= 0) {
         return;
     }
-    // The added text keeps the longest start that fits: a surrogate pair stays whole or goes,
-    // a line break takes two units (CR LF).
+    // The memo's own edits, assistive technologies' included, insert no more than fits, and
+    // undo and redo go back to texts that were within the limit. What is left is a plain
+    // QPlainTextEdit call (setPlainText, insertPlainText) made with the limit set: one
+    // QTextCursor insertion, so the whole added range is what it inserted, and it keeps the
+    // longest start of that range that fits.
     const int end = qMin(position + added, document()->characterCount() - 1);
     const QString addedText = GivenText(position, end);
-    int room = CountedLength(addedText) - excess;
-    qsizetype kept = 0;
-    while (kept < addedText.size()) {
-        const bool pair = addedText[kept].isHighSurrogate() && kept + 1 < addedText.size() &&
-                          addedText[kept + 1].isLowSurrogate();
-        const int step = pair ? 2 : 1;
-        const int cost = addedText[kept] == u'\n' ? 2 : step;
-        if (cost > room) {
-            break;
-        }
-        room -= cost;
-        kept += step;
-    }
+    const int kept = int(FittingStart(addedText, CountedLength(addedText) - excess).size());
     // Qt lets a change be made from here: the document reports it with the one it follows, to
     // the layout and to textChanged(), so nothing outside sees the text past the limit.
     QTextCursor cursor(document());
-    cursor.setPosition(position + int(kept));
+    cursor.setPosition(position + kept);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     // Qt's history holds the change whole, and the cut only as a step of its own: undoing that
     // step alone would bring back the text past the limit. The history starts again here.
     document()->clearUndoRedoStacks();
     // The edit has told assistive technologies of the whole insertion already.
-    QAccessibleTextRemoveEvent removal(this, position + int(kept), addedText.mid(kept));
+    QAccessibleTextRemoveEvent removal(this, position + kept, addedText.mid(kept));
     QAccessible::updateAccessibility(&removal);
     emit InputRefused();
 }
 
-void NotificationMemo::Insert(QTextCursor cursor, const QString& text)
+void NotificationMemo::Insert(QTextCursor cursor, const QString& given)
 {
+    // Cut to what fits before it goes in: the document's work then grows with the room left,
+    // not with the text given.
+    bool whole = true;
+    const QString text = FittingStart(given, Room(cursor), &whole);
+    InsertFitting(cursor, text);
+    if (!whole) {
+        emit InputRefused();
+    }
+}
+
+void NotificationMemo::InsertFitting(QTextCursor& cursor, const QString& text)
+{
+    if (text.isEmpty()) {
+        cursor.removeSelectedText();
+        return;
+    }
     // Text goes in with the plain format, the stand-ins with theirs.
     if (std::none_of(text.begin(), text.end(), NeedsStandIn)) {
         // Alone, not in an edit block, so that typing merges into one step to undo as usual.
@@ -162,6 +369,7 @@ void NotificationMemo::Insert(QTextCursor cursor, const QString& text)
         return;
     }
     cursor.beginEditBlock();
+    cursor.removeSelectedText();
     qsizetype runStart = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !NeedsStandIn(text[i])) {
@@ -215,12 +423,15 @@ void NotificationMemo::inputMethodEvent(QInputMethodEvent* event)
     cursor.setPosition(start);
     cursor.setPosition(qBound(start, start + event->replacementLength(), last),
                        QTextCursor::KeepAnchor);
-    if (commit.isEmpty()) {
-        cursor.removeSelectedText();
-    } else {
-        Insert(cursor, commit);
-    }
+    // The range goes first, and the commit fills the room that leaves: the user's text around
+    // it stays whole.
+    bool whole = true;
+    const QString fitting = FittingStart(commit, Room(cursor), &whole);
+    InsertFitting(cursor, fitting);
     cursor.endEditBlock();
+    if (!whole) {
+        emit InputRefused();
+    }
 
     QInputMethodEvent preedit(event->preeditString(), event->attributes());
     QPlainTextEdit::inputMethodEvent(&preedit);

@@ -7,12 +7,19 @@ namespace tellwisp {
 // The notification text: a multi-line edit whose length limit counts every line break as two
 // code units, because the text travels with CR LF line breaks.
 //
-// The limit is kept where every change of the text passes, whatever made it (a key with any
-// modifier, paste, drag and drop, an input method, undo and redo, assistive technologies): the
-// document's change notification. A change that would go past it keeps the longest start of
-// its new text that fits, never half a surrogate pair; such a cut change starts the undo history
-// anew, so that neither undo nor redo can bring the text back past the limit. Line breaks of
-// every kind (CR, LF, CR LF, U+2028, U+2029) become one line break.
+// Text given to the memo (typed keys with any modifier, paste, drag and drop, input methods,
+// assistive technologies' inserts and replacements) goes in through one insertion, which first
+// takes out what it replaces (the selection, an input method's range) and then keeps the
+// longest start of the new text that fits in the room left, never half a surrogate pair. The
+// text is cut before it enters the document, so a huge paste costs what the room costs, and
+// what the user had outside the replaced range stays where it was. Line breaks of every kind
+// (CR, LF, CR LF, U+2028, U+2029) become one line break, counted two.
+//
+// The limit itself is kept where every change of the text passes, whatever made it: the
+// document's change notification. Undo and redo only go back to texts within the limit, so
+// what it still has to cut is a plain QPlainTextEdit call made past the limit (setPlainText,
+// insertPlainText): one insertion, of which it keeps the longest start that fits. Such a cut
+// starts the undo history anew, so that neither undo nor redo can bring the text back past it.
 //
 // Every other character reads back as it was given. Qt's text document keeps U+FDD0 and U+FDD1
 // as its own frame marks and would turn them into paragraph breaks, so the memo stores a
@@ -45,12 +52,19 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    friend class MemoAccessible;
+
     // The text between two document positions as the user gave it, with '\n' line breaks.
     QString GivenText(int from, int to) const;
+    // Code units left for text put in place of the cursor's selection.
+    int Room(const QTextCursor& cursor) const;
     // Takes back the end of a change's added text that goes past the limit.
     void KeepWithinLimit(int position, int removed, int added);
-    // Inserts text at `cursor` in place of its selection, with stand-ins for the frame marks.
+    // Inserts the start of `text` that fits at `cursor`, in place of its selection.
     void Insert(QTextCursor cursor, const QString& text);
+    // Inserts text that fits at `cursor`, in place of its selection, with stand-ins for the
+    // frame marks.
+    void InsertFitting(QTextCursor& cursor, const QString& text);
 
     int maxLength_ = 32767;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 
 namespace tellwisp {
@@ -16,5 +17,13 @@ public:
 
     void Say(const QString& message);
 };
+
+// A count that screen readers read with the field it counts, as in Where Am I: the counter
+// labels the field, or where Qt gives fields help texts (6.8 and later), the count is the
+// field's help text. Orca 48 keeps a field's label as it first read it, for as long as it
+// runs, but reads the help text anew each time and says nothing when it changes.
+void TieCountToField(QLabel* counter, QWidget* field);
+// Brings what screen readers read with `field` up to the count `spokenCount`.
+void ShowCountWithField(QWidget* field, const QString& spokenCount);
 
 } // namespace tellwisp

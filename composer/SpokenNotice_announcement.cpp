@@ -20,4 +20,15 @@ void SpokenNotice::Say(const QString& message)
     QAccessible::updateAccessibility(&announcement);
 }
 
+void TieCountToField(QLabel* /*counter*/, QWidget* /*field*/)
+{
+    // No label: a screen reader would say the count it first read with the field.
+}
+
+void ShowCountWithField(QWidget* field, const QString& spokenCount)
+{
+    // Qt's help text of a widget is its What's This text.
+    field->setWhatsThis(spokenCount);
+}
+
 } // namespace tellwisp

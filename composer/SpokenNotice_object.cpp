@@ -58,6 +58,16 @@ void SpokenNotice::Say(const QString& message)
     QAccessible::updateAccessibility(&gone);
 }
 
+void TieCountToField(QLabel* counter, QWidget* field)
+{
+    counter->setBuddy(field);
+}
+
+void ShowCountWithField(QWidget* /*field*/, const QString& /*spokenCount*/)
+{
+    // The counter's own name holds the count, and screen readers read the label anew.
+}
+
 } // namespace tellwisp
 
 #include "SpokenNotice_object.moc"

@@ -7,13 +7,14 @@ namespace tellwisp {
 
 Credentials ReadCredentials(const Platform& platform, const QString& path)
 {
-    // A file that is missing or cannot be read holds no values, like one without the section.
-    const QByteArray contents = platform.ReadFile(path).value_or(QByteArray());
+    // A file that is missing, cannot be read or is too large holds no values, like one without
+    // the section.
+    const ProfileFile file(platform.ReadFile(path, CredentialsFileMaxSize).value_or(QByteArray()));
     const QString section = QLatin1String(CredentialsSection);
     const QString unset = QLatin1String(UnsetValue);
     Credentials credentials;
-    credentials.appId = ProfileString(contents, section, QLatin1String(AppIdKey), unset);
-    credentials.secret = ProfileString(contents, section, QLatin1String(SecretKey), unset);
+    credentials.appId = file.String(section, QLatin1String(AppIdKey), unset);
+    credentials.secret = file.String(section, QLatin1String(SecretKey), unset);
     return credentials;
 }
 

@@ -20,6 +20,10 @@ inline constexpr char AppIdKey[] = "AppID";
 inline constexpr char SecretKey[] = "Secret";
 // What a missing value reads as, and what a file not yet filled in holds.
 inline constexpr char UnsetValue[] = "0";
+// The largest credentials file read, far above any written by hand: a larger one reads as one
+// that cannot be read, with both values unset. Reading a prefix instead could cut a value and
+// send a wrong secret without a word.
+inline constexpr qint64 CredentialsFileMaxSize = 1 << 20;
 
 // The one place the program reads, asks about and opens the credentials file.
 QString CredentialsFilePath(const Platform& platform);

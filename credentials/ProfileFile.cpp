@@ -1,5 +1,7 @@
 #include "credentials/ProfileFile.h"
 
+#include "credentials/AnsiCodePage.h"
+
 #include <QByteArrayView>
 #include <QStringView>
 
@@ -48,7 +50,13 @@ QString DecodeProfileText(const QByteArray& contents)
         return size - at >= 3 && bytes[at] == 0xEF && bytes[at + 1] == 0xBB &&
                bytes[at + 2] == 0xBF;
     };
-    const qsizetype start = startsWithBom(0) ? 3 : 0;
+    const bool utf8Mark = startsWithBom(0);
+    // Without a mark, a file that is not UTF-8 comes from a Windows editor that wrote the ANSI
+    // code page: read as UTF-8 it would turn into replacement characters, and a secret so read
+    // would be sent wrong.
+    if (!utf8Mark && !QByteArrayView(contents).isValidUtf8())
+        return FromAnsiCodePage(contents);
+    const qsizetype start = utf8Mark ? 3 : 0;
     // Broken sequences become replacement characters. Only the first byte-order mark is one, but
     // fromUtf8 drops one at the start of what it is given: a second mark is put back as text.
     const QString leadingText = startsWithBom(start) ? QString(QChar(0xFEFF)) : QString();
@@ -83,10 +91,11 @@ bool SameName(QStringView inFile, QStringView wanted)
 
 } // namespace
 
-QString ProfileString(const QByteArray& contents, const QString& section, const QString& key,
-                      const QString& defaultValue)
+ProfileFile::ProfileFile(const QByteArray& contents) : text_(DecodeProfileText(contents)) {}
+
+QString ProfileFile::String(const QString& section, const QString& key,
+                            const QString& defaultValue) const
 {
-    const QString text = DecodeProfileText(contents);
     const QStringView wantedSection = Trimmed(QStringView(section));
     const QStringView wantedKey = Trimmed(QStringView(key));
     // An empty name is never asked for, so a name missing in the file ("=x", "[]") never matches.
@@ -94,7 +103,7 @@ QString ProfileString(const QByteArray& contents, const QString& section, const 
         return defaultValue;
 
     // One pass over the lines; the search ends with the first section of the wanted name.
-    const QStringView all(text);
+    const QStringView all(text_);
     bool inWantedSection = false;
     qsizetype lineStart = 0;
     while (lineStart < all.size()) {

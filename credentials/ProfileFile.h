@@ -16,9 +16,11 @@
 // - Only the first section of a given name is searched, and the first matching key wins. A line
 //   whose key starts with ";" is a comment; a line without "=" holds no value.
 // - A value is cut at 2047 UTF-16 code units, never inside a surrogate pair.
-// - Text is UTF-16 LE with a byte-order mark, or UTF-8 with or without one; only the first
-//   byte-order mark is one, a second is the character U+FEFF. Lines end in CR LF, LF or CR.
-//   Broken UTF-8 reads as replacement characters; an odd last byte of UTF-16 is dropped.
+// - Text is UTF-16 LE with a byte-order mark, or UTF-8 with one, or, without a mark, UTF-8 when
+//   all of it is valid UTF-8 and otherwise the system's ANSI code page (AnsiCodePage.h), as the
+//   API reads a file saved by an older Windows editor. Only the first byte-order mark is one, a
+//   second is the character U+FEFF. Lines end in CR LF, LF or CR. Broken UTF-8 after a UTF-8
+//   mark reads as replacement characters; an odd last byte of UTF-16 is dropped.
 
 #include <QByteArray>
 #include <QString>
@@ -27,9 +29,18 @@ namespace tellwisp {
 
 inline constexpr int ProfileValueMaxLength = 2047;
 
-// The value of `key` in `section` of a profile file whose bytes are `contents`, or defaultValue
-// when the section or the key is not there.
-QString ProfileString(const QByteArray& contents, const QString& section, const QString& key,
-                      const QString& defaultValue);
+// A profile file, decoded once when it is made; any number of values are then looked up in it.
+class ProfileFile
+{
+public:
+    // The file whose bytes are `contents`.
+    explicit ProfileFile(const QByteArray& contents);
+
+    // The value of `key` in `section`, or defaultValue when the section or the key is not there.
+    QString String(const QString& section, const QString& key, const QString& defaultValue) const;
+
+private:
+    QString text_;
+};
 
 } // namespace tellwisp

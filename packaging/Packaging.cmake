@@ -49,8 +49,6 @@ if(NOT WIN32)
     configure_file(packaging/copyright.in ${packaging_dir}/copyright @ONLY)
     set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${TELLWISP_PACKAGE_NAME})
     install(FILES ${packaging_dir}/copyright ${packaging_dir}/changelog.gz DESTINATION ${doc_dir})
-    install(FILES packaging/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${TELLWISP_PACKAGE_NAME})
 
     # A stripped program (cpack, `cmake --install --strip`) also loses the compilers' notes,
     # which only name the compiler versions, as Debian's own packages do.

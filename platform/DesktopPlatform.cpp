@@ -107,18 +107,19 @@ QString DesktopPlatform::HomeFolder() const
     return UserHomeFolder();
 }
 
-std::optional<QByteArray> DesktopPlatform::ReadFile(const QString& path) const
+std::optional<QByteArray> DesktopPlatform::ReadFile(const QString& path, qint64 maxSize) const
 {
     // Only a regular file is read: a directory or a pipe at the path counts as no file.
-    if (!QFileInfo(path).isFile()) {
+    if (!QFileInfo(path).isFile() || maxSize < 0) {
         return std::nullopt;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize) {
         return std::nullopt;
     }
-    QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    // One byte more than allowed tells a file that grew since its size was taken.
+    QByteArray contents = file.read(maxSize + 1);
+    if (file.error() != QFileDevice::NoError || contents.size() > maxSize) {
         return std::nullopt;
     }
     return contents;

@@ -31,7 +31,7 @@ public:
     QString EnvironmentVariable(const QString& name) const override;
     QString HomeFolder() const override;
 
-    std::optional<QByteArray> ReadFile(const QString& path) const override;
+    std::optional<QByteArray> ReadFile(const QString& path, qint64 maxSize) const override;
     bool CreatePrivateFile(const QString& path, const QByteArray& content) override;
 
 private:

@@ -109,8 +109,9 @@ public:
     virtual QString HomeFolder() const = 0;
 
     // The bytes of the regular file at `path`; nothing when there is none (missing, or a
-    // directory or a pipe there) or it cannot be read.
-    virtual std::optional<QByteArray> ReadFile(const QString& path) const = 0;
+    // directory or a pipe there), it cannot be read, or it holds more than `maxSize` bytes (of
+    // which no more than that are read).
+    virtual std::optional<QByteArray> ReadFile(const QString& path, qint64 maxSize) const = 0;
 
     // Creates the file at `path` holding exactly `content`, readable and writable by the user
     // alone from the moment it exists, with any missing parent folders likewise open to the

@@ -57,7 +57,8 @@ private:
 // The program's standard output and error go to the null device. No file descriptor or handle
 // of ours is inherited. Returns false when the program could not be asked to start; a NUL in
 // the path or an argument, which no system can pass on, or an `extraInputArgument` past the
-// last argument refuse the start. When `pending` is given, the hand-over is counted there (see
+// last argument refuse the start, and so does an extra input that the program could not open
+// (on Unix where /dev/fd is missing). When `pending` is given, the hand-over is counted there (see
 // PendingInputs).
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
                     const ProgramInput& input, ProgramPriority priority,

@@ -131,6 +131,20 @@ bool OpenPipe(InputPipe& pipe, const QByteArray& data)
     return true;
 }
 
+// Whether the pipe end `fd` can be opened by its name in /dev/fd, as the program opens its extra
+// input. Where it cannot (a container or chroot without /proc or /dev/fd), curl would warn and
+// send its request with an empty body. The program sees the same /dev/fd as we do.
+bool OpensByName(int fd)
+{
+    const QByteArray name = "/dev/fd/" + QByteArray::number(fd);
+    // Not blocking: a pipe opened for reading never waits for a writer, but say so.
+    const int opened = open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0)
+        return false;
+    close(opened);
+    return true;
+}
+
 // The bound for closing descriptors one by one when close_range is missing.
 int DescriptorLimit()
 {
@@ -406,6 +420,9 @@ bool LaunchCheckedProgram(const QString& executablePath, const QStringList& argu
         return true;
     };
     if (!openPipes())
+        return false;
+    // No program without its extra input, whichever way it is started below.
+    if (hasExtra && !OpensByName(plan->extraInput.readEnd))
         return false;
 
     if (FillPipe(plan->standardInput) && FillPipe(plan->extraInput)) {

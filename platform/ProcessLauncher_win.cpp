@@ -23,12 +23,13 @@
 // Windows has no file name for an inherited handle, so the extra input is a named pipe with a
 // name nobody can guess, made for this start only: one instance, local clients only, open to
 // this user alone and to nothing that runs at a lower integrity level than ours. The program is
-// created suspended and only resumed once a thread of ours serves the pipe, so it can never find
-// the pipe without a server. That thread waits until a client connects (or the program ends),
-// makes sure the client is the program, writes the data and waits until it has all been read.
-// Until then the program sits in a job that ends it when our last handle to the job closes: if
-// we end first, or anything goes wrong with its input, it never runs on without its input (curl
-// would send an empty request).
+// created suspended in a job of its own and only resumed once a thread of ours serves the pipe,
+// so it can never find the pipe without a server. That thread waits until a client connects (or
+// the program ends), makes sure the client is in the job (the program, or a program it started:
+// package managers put a shim curl.exe on the path that starts the real one and waits for it),
+// writes the data and waits until it has all been read. Until then the job ends everything in it
+// when our last handle to the job closes: if we end first, or anything goes wrong with the
+// input, nothing in the job runs on without it (curl would send an empty request).
 //
 // Only executable files are started: CreateProcessW runs a batch file (.bat, .cmd) through
 // cmd.exe, which would interpret characters such as & | ^ % in the arguments.
@@ -162,13 +163,33 @@ struct ExtraInputServer
     HANDLE pipe = INVALID_HANDLE_VALUE;
     HANDLE program = nullptr; // the process
     DWORD programId = 0;
-    HANDLE job = nullptr; // ends the program when closed, unless it got its input
+    HANDLE job = nullptr; // holds the program and its children; ends them when closed, unless
+                          // they got the input
     QByteArray data;
 };
 
-// Serves the data to the program, the pipe's first and only client, then closes it. When the
-// program does not get the data whole (another client came first, the program ended, a write
-// failed) the program is ended: it must not go on without it. Owns all handles.
+// Whether the pipe's client `client` is the program or one of the programs it started, which the
+// job holds with it. A process from outside is in no job of ours.
+bool IsInProgramsJob(ULONG client, const ExtraInputServer& server)
+{
+    if (client == server.programId)
+        return true;
+    // The client holds the pipe open, so the process of that id is still the client. Windows
+    // would answer with limited query rights; Wine needs full ones, which a program of ours
+    // grants us as well.
+    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, client);
+    if (!process)
+        return false;
+    BOOL inJob = FALSE;
+    const bool member = IsProcessInJob(process, server.job, &inJob) && inJob;
+    CloseHandle(process);
+    return member;
+}
+
+// Serves the data to the pipe's first and only client, the program or a program it started,
+// then closes it. When they do not get the data whole (a client from outside came first, the
+// program ended, a write failed) everything in the job is ended: nothing may go on without it.
+// Owns all handles.
 void ServeExtraInput(const ExtraInputServer& server)
 {
     HANDLE pipe = server.pipe;
@@ -179,7 +200,7 @@ void ServeExtraInput(const ExtraInputServer& server)
               Complete(pipe, overlapped, ConnectNamedPipe(pipe, &overlapped), server.program,
                        transferred);
     ULONG client = 0;
-    ok = ok && GetNamedPipeClientProcessId(pipe, &client) && client == server.programId;
+    ok = ok && GetNamedPipeClientProcessId(pipe, &client) && IsInProgramsJob(client, server);
     const char* next = server.data.constData();
     qsizetype left = server.data.size();
     while (ok && left > 0) {
@@ -192,15 +213,14 @@ void ServeExtraInput(const ExtraInputServer& server)
     }
     // Closing our end with data still unread would lose it: wait until it is all taken.
     ok = ok && FlushFileBuffers(pipe);
-    if (ok && server.job)
+    if (ok)
         KeepJobAlive(server.job);
-    if (!ok)
-        TerminateProcess(server.program, 1);
+    else
+        TerminateJobObject(server.job, 1);
     if (overlapped.hEvent)
         CloseHandle(overlapped.hEvent);
     CloseHandle(pipe);
-    if (server.job)
-        CloseHandle(server.job);
+    CloseHandle(server.job);
     CloseHandle(server.program);
 }
 

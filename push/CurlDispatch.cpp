@@ -18,6 +18,8 @@ QString CurlHeader(const QString& header)
 {
     QString line = header;
     line.remove(QChar(0));
+    line.remove(u'\r');
+    line.remove(u'\n');
     const qsizetype colon = line.indexOf(u':');
     if (colon <= 0) {
         return line;
@@ -30,8 +32,9 @@ QString CurlHeader(const QString& header)
     return line.left(colon) + u';';
 }
 
-// The secret's header line comes on standard input ("--header @-" reads header lines from
-// there). The body comes as the program's extra input, a stream that curl opens as a file
+// The App ID's and the secret's header lines come on standard input, in that order ("--header
+// @-" reads header lines from there, and curl sends them in the order read, before the content
+// type). The body comes as the program's extra input, a stream that curl opens as a file
 // ("--data-binary @" and the file name the launch appends), sending its bytes unchanged.
 CurlCommand CurlCommandFor(const PushRequest& request)
 {
@@ -39,17 +42,16 @@ CurlCommand CurlCommandFor(const PushRequest& request)
     command.arguments = {QStringLiteral("--request"),
                          request.method,
                          QStringLiteral("--header"),
-                         CurlHeader(request.appIdHeader),
-                         QStringLiteral("--header"),
                          QStringLiteral("@-"),
                          QStringLiteral("--header"),
                          CurlHeader(request.contentTypeHeader),
                          QStringLiteral("--data-binary"),
                          QStringLiteral("@"),
                          request.url};
-    command.input.standardInput = CurlHeader(request.secretHeader).toUtf8() + '\n';
+    command.input.standardInput = CurlHeader(request.appIdHeader).toUtf8() + '\n' +
+                                  CurlHeader(request.secretHeader).toUtf8() + '\n';
     command.input.extraInput = request.body.toUtf8();
-    command.input.extraInputArgument = 9;
+    command.input.extraInputArgument = 7;
     return command;
 }
 

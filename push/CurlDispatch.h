@@ -3,10 +3,12 @@
 // Hands a push request to the curl tool.
 //
 // curl is started by name, without a shell, with the request's parts in the order method,
-// three header lines, body, URL. The secret stays off the command line, where other users of
-// the machine could read it, and the body, which may be far larger than a command line can
-// hold, travels as a stream. curl still reads the user's own .curlrc first, as it would for any
-// command line.
+// three header lines, body, URL. The credentials' header lines come on standard input: the
+// secret stays off the command line, where other users of the machine could read it, and both
+// reach curl as UTF-8 on every system (on Windows a command line reaches a curl that is no
+// Unicode build in the ANSI code page). The body, which may be far larger than a command line
+// can hold, travels as a stream. curl still reads the user's own .curlrc first, as it would for
+// any command line.
 
 #include "platform/Platform.h"
 #include "push/PushRequest.h"
@@ -28,7 +30,8 @@ CurlCommand CurlCommandFor(const PushRequest& request);
 
 // A header line as curl must be given it. curl leaves out a custom header whose value is empty
 // or blank ("name:"), taking it as a wish to drop one of its own headers; "name;" is its way to
-// send the header with an empty value. A NUL cannot travel in a header and is left out.
+// send the header with an empty value. A NUL, CR or LF cannot travel in a header line and is left
+// out (on standard input a line break would start another header).
 QString CurlHeader(const QString& header);
 
 // Starts curl with the request and returns at once; nothing is reported if that fails.

@@ -2,7 +2,8 @@
 # Installs what the benchmarks need, builds them and runs them under a private X server:
 # start-up time and memory against a minimal window with the same controls, the Send Push
 # latency against the same curl command started directly (and from a minimal window), a burst
-# of presses, and the CPU shares of the window and of curl's stand-in on one core.
+# of presses, the CPU shares of the window and of curl's stand-in on one core, and a huge paste
+# against a plain clipboard fetch.
 # See bench/README.md.
 #
 #   scripts/bench.sh [RUNS]      RUNS: samples a figure, 15 when not given
@@ -127,6 +128,34 @@ echo
 "$bin/bench/tellwisp-bench-startup" --runs "$((runs * 10))" "$work/app/TellwispSender" \
     "$work/app/tellwisp-bench-minimal-window"
 echo
+# The credentials file far over its bound, 100 MB and 4 GB (sparse), with the keys at its end,
+# against a normal one: each program takes its file as unset and asks about it.
+keys=$(printf '\r\n[Tellwisp Keys]\r\nAppID=%s\r\nSecret=%s\r\n' "$app_id" "$secret")
+for name in ini-normal ini-100mb ini-4gb; do
+    mkdir -p "$work/$name"
+    cp "$bin/TellwispSender" "$work/$name/"
+done
+printf '[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n' >"$work/ini-normal/TellwispSender.ini"
+{ printf ';'; head -c 100000000 /dev/zero | tr '\0' ' '; printf '%s' "$keys"; } \
+    >"$work/ini-100mb/TellwispSender.ini"
+truncate -s 4G "$work/ini-4gb/TellwispSender.ini"
+printf '%s' "$keys" >>"$work/ini-4gb/TellwispSender.ini"
+"$bin/bench/tellwisp-bench-startup" --runs "$((runs * 4))" --any-window --differences \
+    --target-ms 100 --target-mib 5 "$work/ini-normal/TellwispSender" \
+    "$work/ini-100mb/TellwispSender" "$work/ini-4gb/TellwispSender"
+# The largest file still read, 1 MiB with the keys at its end, against a normal one: both show
+# the window.
+for name in ini-set-up ini-1mib; do
+    mkdir -p "$work/$name"
+    cp "$bin/TellwispSender" "$work/$name/"
+done
+cp "$work/app/TellwispSender.ini" "$work/ini-set-up/"
+{ printf ';'; head -c $((1048576 - 1 - ${#keys})) /dev/zero | tr '\0' ' '; printf '%s' "$keys"; } \
+    >"$work/ini-1mib/TellwispSender.ini"
+"$bin/bench/tellwisp-bench-startup" --runs "$((runs * 4))" --differences --target-ms 100 \
+    --target-mib 5 "$work/ini-set-up/TellwispSender" "$work/ini-1mib/TellwispSender"
+rm -rf "$work/ini-normal" "$work/ini-100mb" "$work/ini-4gb" "$work/ini-set-up" "$work/ini-1mib"
+echo
 "$bin/bench/tellwisp-bench-send" --runs "$runs" --program "$work/app/TellwispSender" \
     --floor "$work/app/tellwisp-bench-minimal-send" --direct-curl "$bin/bench/tellwisp-bench-direct-curl" \
     --handler-bench "$bin/bench/tellwisp-bench-send-handler" --requests "$work/requests" \
@@ -134,3 +163,5 @@ echo
     --server-pid "$capture_pid"
 echo
 "$bin/bench/tellwisp-bench-cpu-share"
+echo
+"$bin/bench/tellwisp-bench-paste" --floor "$bin/bench/tellwisp-bench-minimal-paste" --runs "$runs"

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Runs a command of the project inside a Debian 13 ("trixie") root, made once with debootstrap
-# from the Debian mirror apt already uses, and kept in the cache folder (~/.cache/tellwisp-sender,
-# or $TELLWISP_CACHE_DIR), keyed by this script like the Windows toolkit.
+# from the Debian mirror apt already uses (scripts/debian13-make-root.sh), and kept in the cache
+# folder (~/.cache/tellwisp-sender, or $TELLWISP_CACHE_DIR), keyed by the script that makes it,
+# like the Windows toolkit.
 #
 #   scripts/debian13-root.sh COMMAND [ARGUMENT...]
+#   scripts/debian13-root.sh --copy-path   # where this checkout's copy is, seen from here
 #
 # The command runs as root, in a copy of the project's files (those git tracks, and new ones it
-# does not ignore) at /work/tellwisp-sender inside the root; the copy's build folders stay there
-# between runs. The cache folder is there too, at the same place, so that what is built once
+# does not ignore) at /work/NAME inside the root, NAME being this checkout's folder name, so that
+# checkouts of other names can use one root side by side; the copy's build folders stay there
+# between runs. The copy is a git repository of its own, holding the files as they are in one
+commit made at the time of this checkout's last one, since the package tests take the list of
+files and the packages' file times from git. The cache folder is there too, at the same place, so that what is built once
 # inside the root (the Windows toolkit) is kept beside the root. The mounts live in a mount
 # namespace of their own, which ends with the command: nothing stays mounted, whether the
-# command passes or fails.
+# command passes or fails. /tmp is this system's own, so that X displays and the package tests'
+# lock are taken in turns with what runs outside the root (both share one network namespace,
+# where X servers listen).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -gt 0 ] || {
-    echo "usage: scripts/debian13-root.sh COMMAND [ARGUMENT...]" >&2
+    echo "usage: scripts/debian13-root.sh COMMAND [ARGUMENT...] | --copy-path" >&2
     exit 2
 }
 
@@ -31,7 +38,12 @@ fi
 cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
-root=$cache/debian13-root-$(sha256sum "$0" | cut -c1-12)
+root=$cache/debian13-root-$(sha256sum scripts/debian13-make-root.sh | cut -c1-12)
+copy=/work/$(basename "$PWD")
+if [ "$1" = --copy-path ]; then
+    echo "$root$copy"
+    exit 0
+fi
 
 # The mirror this machine's apt uses for Debian itself.
 mirror=${TELLWISP_DEBIAN_MIRROR:-}
@@ -44,66 +56,49 @@ if [ -z "$mirror" ]; then
         2>/dev/null | head -n1)
 fi
 mirror=${mirror:-http://deb.debian.org/debian}
-security=${mirror%/debian*}/debian-security
 
-# Made into a temporary folder and renamed when complete, so that a root that exists is whole;
-# one maker at a time.
+# One maker at a time; a root that exists is whole.
 (
     flock 9
     [ -d "$root" ] && exit 0
     echo "debian13-root: making $root from $mirror"
     begin=$SECONDS
-    "${sudo[@]}" rm -rf "$root.new"
-    "${sudo[@]}" debootstrap --variant=minbase trixie "$root.new" "$mirror" \
-        >"$root.log" 2>&1 || {
+    "${sudo[@]}" scripts/debian13-make-root.sh "$root" "$mirror" >"$root.log" 2>&1 || {
         tail -n 30 "$root.log" >&2
-        echo "debian13-root: debootstrap failed (log: $root.log)" >&2
+        echo "debian13-root: making the root failed (log: $root.log)" >&2
         exit 1
     }
-    # The release with its updates and security fixes, and the source packages beside them.
-    "${sudo[@]}" rm -f "$root.new/etc/apt/sources.list"
-    "${sudo[@]}" tee "$root.new/etc/apt/sources.list.d/debian.sources" >/dev/null <<EOF
-Types: deb deb-src
-URIs: $mirror
-Suites: trixie trixie-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb deb-src
-URIs: $security
-Suites: trixie-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    # Packages installed in the root start no services of theirs.
-    printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$root.new/usr/sbin/policy-rc.d" >/dev/null
-    "${sudo[@]}" chmod 755 "$root.new/usr/sbin/policy-rc.d"
-    "${sudo[@]}" mv "$root.new" "$root"
     echo "debian13-root: made in $((SECONDS - begin)) s"
 ) 9>"$root.lock"
 
 # The project's files, copied fresh; the copy's build folders are kept.
-copy=$root/work/tellwisp-sender
-"${sudo[@]}" mkdir -p "$copy"
-"${sudo[@]}" find "$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
+"${sudo[@]}" mkdir -p "$root$copy"
+"${sudo[@]}" find "$root$copy" -mindepth 1 -maxdepth 1 ! -name 'build*' -exec rm -rf {} +
 git ls-files -z --cached --others --exclude-standard |
     xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
-    tar --null -T - -cf - | "${sudo[@]}" tar -xf - -C "$copy"
+    tar --null -T - -cf - | "${sudo[@]}" tar -xf - -C "$root$copy"
+stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+"${sudo[@]}" env GIT_AUTHOR_DATE="@$stamp" GIT_COMMITTER_DATE="@$stamp" sh -ec '
+    cd "$1"
+    git init -q
+    git add -A
+    git -c user.name=copy -c user.email=copy@localhost commit -q -m "this checkout as it is"
+' sh "$root$copy"
 "${sudo[@]}" cp /etc/resolv.conf "$root/etc/resolv.conf"
 "${sudo[@]}" mkdir -p "$root$cache"
 
 # shellcheck disable=SC2016 # expanded inside the namespace
 "${sudo[@]}" unshare --mount --propagation private -- sh -ec '
-    root=$1 cache=$2
-    shift 2
+    root=$1 cache=$2 copy=$3
+    shift 3
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o mode=1777 tmpfs "$root/tmp"
+    mount --bind /tmp "$root/tmp"
     mount -t tmpfs -o mode=755 tmpfs "$root/run"
     mount --bind "$cache" "$root$cache"
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         TELLWISP_CACHE_DIR="$cache" ${CI:+CI=$CI} \
-        sh -c "cd /work/tellwisp-sender && exec \"\$@\"" sh "$@"
-' sh "$root" "$cache" "$@"
+        sh -c "cd \"\$0\" && exec \"\$@\"" "$copy" "$@"
+' sh "$root" "$cache" "$copy" "$@"

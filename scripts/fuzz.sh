@@ -13,7 +13,8 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTELLWISP_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build-fuzz -j"$(nproc)" --target ProfileFileFuzzer JsonEscapeFuzzer
+cmake --build build-fuzz -j"$(nproc)" --target ProfileFileFuzzer JsonEscapeFuzzer RequestFuzzer \
+    MemoEditFuzzer
 
 artifacts=build-fuzz/artifacts
 mkdir -p "$artifacts"
@@ -51,6 +52,8 @@ run() {
 
 run ProfileFileFuzzer profile
 run JsonEscapeFuzzer escape
+run RequestFuzzer request
+run MemoEditFuzzer memo
 
 printf '%s\n' "${summary[@]}"
 exit "$failed"

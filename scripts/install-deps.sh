@@ -34,10 +34,12 @@ packages=(
     binutils-mingw-w64-x86-64 # checks the Windows resource script
     clang                     # fuzzing
     dpkg-dev                  # the package's dependencies (dpkg-shlibdeps)
+    git                       # the package tests take the files and their times from git
     desktop-file-utils appstream lintian # validating the package
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi # reading the window over AT-SPI
     qt6ct qt6-gtk-platformtheme # the window under other desktop palettes and fonts
     orca speech-dispatcher    # what the Orca screen reader says of the window
+    weston                    # a Wayland compositor for the program's Wayland windows
 )
 optional=(
     libclang-rt-dev # libFuzzer's runtime; its package name differs between releases

@@ -25,9 +25,7 @@ root=$PWD
 if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; then
     status=0
     scripts/debian13-root.sh scripts/test-windows.sh "$@" || status=$?
-    cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
-    built=$cache/debian13-root-$(sha256sum scripts/debian13-root.sh | cut -c1-12)
-    built+=/work/tellwisp-sender/build-windows
+    built=$(scripts/debian13-root.sh --copy-path)/build-windows
     mkdir -p build-windows
     for made in TellwispSender-1.2.0-win64.zip TellwispSender-1.2.0-win64.msi \
         acceptance-artifacts again-TellwispSender-1.2.0-win64.zip; do

@@ -57,6 +57,16 @@ sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONF
 [ "$(grep -c 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$integration")" -eq 2 ] ||
     { echo "build-qt: $integration has changed; check the Direct2D guard" >&2; exit 1; }
 
+# Without Direct2D the font database's loader of fonts from memory is declared but not defined,
+# which its destructor needs: it needs DirectWrite alone.
+fontdatabase=src/src/gui/text/windows/qwindowsfontdatabasebase.cpp
+guarded() { grep -c '^#if QT_CONFIG(directwrite) && QT_CONFIG(direct2d)$' "$fontdatabase"; }
+before=$(guarded)
+sed -i '0,/^#if QT_CONFIG(directwrite) && QT_CONFIG(direct2d)$/s//#if QT_CONFIG(directwrite)/' \
+    "$fontdatabase"
+[ "$(guarded)" -eq $((before - 1)) ] && grep -q '^class QCustomFontFileLoader$' "$fontdatabase" ||
+    { echo "build-qt: $fontdatabase has changed; check the loader's guard" >&2; exit 1; }
+
 cat >toolchain.cmake <<'TOOLCHAIN'
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

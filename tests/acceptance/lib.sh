@@ -4,7 +4,8 @@
 #
 # A scenario sources this file and calls `tw_init "$@"` with the program, the capture server
 # and the artifacts folder. It gets a private X server without a window manager (so a window has
-# no decorations and its origin is the origin of its client area), a temporary folder with a
+# no decorations and its origin is the origin of its client area; the Wayland scenarios call
+# `tw_prepare` instead and start a compositor of their own), a temporary folder with a
 # copy of the program (which reads TellwispSender.ini beside its executable) and a CURL_HOME
 # whose .curlrc sends api.tellwisp.com to the capture server and trusts its certificate.
 # Everything started here is stopped on exit; on failure a screenshot of the screen and the
@@ -55,6 +56,12 @@ declare -A TW_RECT=(
 
 TW_DIR=''
 TW_XVFB_PID=''
+# Other servers a scenario starts for its display, stopped after the program.
+TW_SERVER_PIDS=()
+# What the program is told of the display: set when the display server starts.
+TW_DISPLAY_SETTINGS=()
+# Files of the scenario's folder kept in the artifacts folder on failure, as <scenario>.<name>.
+TW_KEEP_ON_FAILURE=()
 TW_CAPTURE_PID=''
 TW_PROGRAM_PID=''
 TW_WINDOW=''
@@ -70,8 +77,14 @@ tw_log() {
     echo "[$(date +%T.%N | cut -c1-12)] $*" >&2
 }
 
-# tw_init PROGRAM CAPTURE_SERVER [ARTIFACTS_DIR]
+# tw_init PROGRAM CAPTURE_SERVER [ARTIFACTS_DIR]: the scenario's folder and a private X server.
 tw_init() {
+    tw_prepare "$@"
+    tw_start_x
+}
+
+# tw_prepare PROGRAM CAPTURE_SERVER [ARTIFACTS_DIR]: the scenario's folder alone.
+tw_prepare() {
     if (($# < 2)); then
         echo "usage: $0 TellwispSender tellwisp-capture-server [artifacts-folder]" >&2
         exit 2
@@ -82,12 +95,7 @@ tw_init() {
     TW_SCENARIO=$(basename "$0" .sh)
     [[ -x $TW_PROGRAM_SOURCE ]] || tw_fail "no program at $1"
     [[ -x $TW_CAPTURE_SERVER ]] || tw_fail "no capture server at $2"
-    local tool
-    for tool in Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick \
-        curl:curl perl:perl-base; do
-        command -v "${tool%%:*}" >/dev/null ||
-            tw_fail "${tool%%:*} is missing (Debian package ${tool#*:})"
-    done
+    tw_require curl:curl perl:perl-base
 
     mkdir -p "$TW_ARTIFACTS"
     TW_ARTIFACTS=$(realpath "$TW_ARTIFACTS")
@@ -105,8 +113,20 @@ tw_init() {
     cp "$TW_PROGRAM_SOURCE" "$TW_DIR/app/TellwispSender"
     TW_APP_DIR=$TW_DIR/app
     TW_REQUESTS=$TW_DIR/requests
+}
 
-    tw_start_x
+# tw_require COMMAND:PACKAGE...: fails unless each command is there.
+tw_require() {
+    local tool
+    for tool; do
+        command -v "${tool%%:*}" >/dev/null ||
+            tw_fail "${tool%%:*} is missing (Debian package ${tool#*:})"
+    done
+}
+
+# tw_screenshot FILE: a picture of the whole screen.
+tw_screenshot() {
+    [[ -n ${DISPLAY:-} && -n $TW_XVFB_PID ]] && import -display "$DISPLAY" -window root "$1"
 }
 
 tw_cleanup() {
@@ -114,10 +134,8 @@ tw_cleanup() {
     trap - EXIT INT TERM
     set +e
     if ((status != 0)); then
-        if [[ -n ${DISPLAY:-} && -n $TW_XVFB_PID ]]; then
-            import -display "$DISPLAY" -window root "$TW_ARTIFACTS/$TW_SCENARIO.png" 2>/dev/null &&
-                echo "screenshot: $TW_ARTIFACTS/$TW_SCENARIO.png" >&2
-        fi
+        tw_screenshot "$TW_ARTIFACTS/$TW_SCENARIO.png" 2>/dev/null &&
+            echo "screenshot: $TW_ARTIFACTS/$TW_SCENARIO.png" >&2
         {
             for log in program capture xvfb; do
                 [[ -s $TW_DIR/$log.log ]] || continue
@@ -132,9 +150,15 @@ tw_cleanup() {
             done
         } >"$TW_ARTIFACTS/$TW_SCENARIO.log" 2>&1
         cat "$TW_ARTIFACTS/$TW_SCENARIO.log" >&2
+        local kept
+        for kept in "${TW_KEEP_ON_FAILURE[@]}"; do
+            [[ -e $TW_DIR/$kept ]] || continue
+            cp "$TW_DIR/$kept" "$TW_ARTIFACTS/$TW_SCENARIO.$kept" &&
+                echo "kept: $TW_ARTIFACTS/$TW_SCENARIO.$kept" >&2
+        done
     fi
     local pid
-    for pid in $TW_PROGRAM_PID $TW_CAPTURE_PID $TW_XVFB_PID; do
+    for pid in $TW_PROGRAM_PID $TW_CAPTURE_PID $TW_XVFB_PID "${TW_SERVER_PIDS[@]}"; do
         tw_stop "$pid"
     done
     [[ -n $TW_DIR ]] && rm -rf "$TW_DIR"
@@ -177,6 +201,7 @@ tw_poll() {
 # xdotool may be held up between pressing and releasing a key for longer than the repeat delay,
 # and the server would type the key again.
 tw_start_x() {
+    tw_require Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick
     : >"$TW_DIR/display"
     Xvfb -displayfd 3 -screen 0 "${TW_SCREEN:-1024x768x24}" -r -nolisten tcp -noreset \
         3>"$TW_DIR/display" >"$TW_DIR/xvfb.log" 2>&1 &
@@ -184,6 +209,7 @@ tw_start_x() {
     tw_poll 20 tw_display_ready || tw_fail "Xvfb did not start"
     DISPLAY=":$(head -n1 "$TW_DIR/display")"
     export DISPLAY
+    TW_DISPLAY_SETTINGS=(DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb)
     tw_log "X server on $DISPLAY"
     local keysyms
     mapfile -t keysyms < <(tw_keysyms "$TW_KEYBOARD_EXTRAS")
@@ -249,15 +275,16 @@ TW_PROGRAM_ARGUMENTS=()
 # shellcheck disable=SC2120 # the start-up scenarios pass the search path
 tw_start_program() {
     local -a settings=(
-        DISPLAY="$DISPLAY" HOME="$TW_DIR/home" XDG_RUNTIME_DIR="$TW_DIR/runtime"
-        CURL_HOME="$TW_DIR/curlhome" QT_QPA_PLATFORM=xcb
+        "${TW_DISPLAY_SETTINGS[@]}" HOME="$TW_DIR/home" XDG_RUNTIME_DIR="$TW_DIR/runtime"
+        CURL_HOME="$TW_DIR/curlhome"
     )
     (($# > 0)) && settings+=(PATH="$1")
     (
         cd "$TW_APP_DIR"
         exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
             -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u SESSION_MANAGER -u XDG_CONFIG_HOME \
-            "${settings[@]}" "$TW_APP_DIR/TellwispSender" "${TW_PROGRAM_ARGUMENTS[@]}"
+            -u DISPLAY -u WAYLAND_DISPLAY "${settings[@]}" \
+            "$TW_APP_DIR/TellwispSender" "${TW_PROGRAM_ARGUMENTS[@]}"
     ) >"$TW_DIR/program.log" 2>&1 &
     TW_PROGRAM_PID=$!
 }

@@ -27,6 +27,7 @@ MESSAGE_MAX = 107
 SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)' ?[\[{]")
 COUNT = re.compile(r"(\d+) characters? left")
 # Orca's last line before it handles events, keys among them: Orca 43's, then Orca 48's.
+FLAT_REVIEW = re.compile(r"Handler is .*flat review", re.IGNORECASE)
 READY = re.compile(r"ORCA: Starting (ATSPI registry|Atspi main event loop)")
 
 
@@ -100,13 +101,14 @@ def counts_said(spoken):
 
 
 def orca_version():
-    """Orca's major version, such as 43 or 48."""
-    version = subprocess.run(["orca", "--version"], capture_output=True, text=True, check=True,
-                             timeout=TIMEOUT).stdout
-    return int(re.search(r"(\d+)\.", version).group(1))
+    """Orca's major version, such as 43 or 48, read from Orca's files: a second orca started
+    beside the one under test would hold it up."""
+    from orca import orca_platform  # pylint: disable=import-outside-toplevel
+
+    return int(orca_platform.version.split(".")[0])
 
 
-def start(log):
+def start(log, version):
     mark = 0
     expect(log.wait_to_say("Screen reader on", mark), "Orca did not start")
     # Keys typed before Orca listens to them would be lost or read out of turn.
@@ -119,9 +121,13 @@ def start(log):
         log.wait_to_say("Tellwisp Sender 1.2 frame", mark),
         f"Orca did not read the window; it said {log.spoken(mark)}",
     )
+    # Orca 43 reads the memo with its label, the counter; Orca 48 by its name, and says its
+    # count in Where Am I.
+    memo = f"Notification text: {MESSAGE_MAX} characters left text" if version < 48 else (
+        "Notification text text")
     expect(
-        log.wait_to_say(f"Notification text: {MESSAGE_MAX} characters left", mark),
-        f"Orca did not read the focused memo with its count; it said {log.spoken(mark)}",
+        log.wait_to_say(memo, mark),
+        f"Orca did not read the focused memo as '{memo}'; it said {log.spoken(mark)}",
     )
 
 
@@ -152,12 +158,17 @@ def type_letters(log, memo_text, count):
 def type_to_the_limit(log, memo_text):
     """Types the memo full and two keys more."""
     mark = log.mark()
-    type_letters(log, memo_text, MESSAGE_MAX - len(memo_text) + 2)
-    # 20, 10 and 0 left, then 0 left for each refused key; nothing else.
+    type_letters(log, memo_text, MESSAGE_MAX - len(memo_text))
+    # 20, 10 and 0 left, then 0 left for each refused key; nothing else. Each refused key waits
+    # for its count: Orca 48 says a message once for two alike that wait in its queue.
     expected = [f"Notification text: {left} characters left" for left in (20, 10, 0, 0, 0)]
-    complete = log.wait_for(
-        lambda lines: len(counts_said(log.spoken(mark))) >= len(expected), mark
-    )
+    complete = True
+    for told in range(len(expected) - 2, len(expected) + 1):
+        complete = complete and log.wait_for(
+            lambda lines, told=told: len(counts_said(log.spoken(mark))) >= told, mark
+        )
+        if told < len(expected):
+            type_letters(log, memo_text, 1)
     said = [s.rstrip(".").replace("notification ", "", 1) for s in counts_said(log.spoken(mark))]
     expect(
         complete and said == expected,
@@ -222,16 +233,26 @@ def detailed_where_am_i(log, memo_text, left):
     expect(not errors, f"Orca failed during the detailed Where Am I: {errors}")
 
 
-def flat_review(log):
+def flat_review(log, version):
     """Reads the window line by line with Orca's flat review; returns the lines."""
-    review = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\[")
+    # What flat review reads goes with a list of voices in Orca 43, with a voice family in
+    # Orca 48; the keys it echoes with neither.
+    if version >= 48:
+        review = re.compile(r" - SPEECH OUTPUT: '(.*)' \{.*'family'")
+    else:
+        review = re.compile(r" - SPEECH OUTPUT: '(.*)'\[")
     read = []
 
     def next_line(start):
         found = []
 
         def has_line(lines):
-            found[:] = [m.group(1) for m in map(review.search, lines) if m]
+            # What Orca says after it has taken the key: a Where Am I asked twice may still be
+            # speaking before.
+            taken = next((i for i, line in enumerate(lines) if FLAT_REVIEW.search(line)), None)
+            if taken is None:
+                return False
+            found[:] = [m.group(1) for m in map(review.search, lines[taken:]) if m]
             return bool(found)
 
         return found[0] if log.wait_for(has_line, start) else None
@@ -296,6 +317,7 @@ def main():
     parser.add_argument("--secret", required=True)
     options = parser.parse_args()
 
+    version = orca_version()
     log = OrcaLog(options.log)
     orca = subprocess.Popen(
         ["orca", "--disable", "braille", "--disable", "braille-monitor",
@@ -305,14 +327,14 @@ def main():
     memo_text = []
     try:
         steps = [
-            lambda: start(log),
+            lambda: start(log, version),
             # Where Am I between the counts told while typing: the count it says is read then.
             lambda: type_letters(log, memo_text, 5),
             lambda: where_am_i(log, "".join(memo_text), MESSAGE_MAX - 5),
             lambda: type_to_the_limit(log, memo_text),
             lambda: where_am_i(log, "".join(memo_text), 0),
             lambda: detailed_where_am_i(log, "".join(memo_text), 0),
-            lambda: check_flat_review(flat_review(log), options.app_id),
+            lambda: check_flat_review(flat_review(log, version), options.app_id),
             lambda: reset(log),
         ]
         for step in steps:

@@ -12,7 +12,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 import checks
 from checks import expect
@@ -193,10 +193,20 @@ def check_typing_announces_counter(window):
         for relation in memo.getRelationSet()
         if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
     ]
-    expect(
-        labels == ["Notification text: 105 characters left"],
-        f"the memo is labelled by {labels}, not by its counter alone",
-    )
+    if qt_version(window) >= (6, 8):
+        # No label, which a screen reader would keep as it first read it: the memo's help text
+        # (Qt 6.8 gives it) holds the count.
+        expect(labels == [], f"the memo is labelled by {labels}")
+        help_text = Atspi.Accessible.get_help_text(memo)
+        expect(
+            help_text == "Notification text: 105 characters left",
+            f"the memo's help text is '{help_text}', not its count",
+        )
+    else:
+        expect(
+            labels == ["Notification text: 105 characters left"],
+            f"the memo is labelled by {labels}, not by its counter alone",
+        )
     expect(memo.queryText().getText(0, -1) == "Hi", "the message does not read 'Hi'")
     send = control(window, pyatspi.ROLE_PUSH_BUTTON, "Send Push")
     expect(actions(send) == ["Press", "SetFocus"], f"Send Push has actions {actions(send)}")

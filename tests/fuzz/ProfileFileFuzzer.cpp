@@ -1,5 +1,6 @@
-// Reads arbitrary bytes as a profile file. The reader must never crash or read past the bytes it
-// is given, and the value it gives must keep the promises of ProfileFile.h.
+// Reads arbitrary bytes as a profile file, decoded once, and looks one value up in it. The reader
+// must never crash or read past the bytes it is given, and the value it gives must keep the
+// promises of ProfileFile.h.
 //
 // The first byte of an input chooses the section (low three bits) and the key (next three bits)
 // asked for; the rest is the file. The seeds start with '@': "Tellwisp Keys" / "AppID".
@@ -28,12 +29,13 @@ const char* const Keys[8] = {"AppID", "Secret", "appid ", "", "=", ";AppID", "[A
 
 void Fail(const char* what)
 {
-    std::fprintf(stderr, "ProfileString: %s\n", what);
+    std::fprintf(stderr, "ProfileFile: %s\n", what);
     std::abort();
 }
 
 // The text of the file as the documented encodings give it: UTF-16 LE after its byte-order
-// mark, else UTF-8 (with or without a mark).
+// mark, UTF-8 after its mark or when valid, else a single-byte code page. Latin-1 stands in for
+// that here: only its surrogates matter, and no single-byte code page has any.
 QString DecodedText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xFF\xFE")) {
@@ -42,7 +44,10 @@ QString DecodedText(const QByteArray& bytes)
             text += QChar(char16_t(uchar(bytes[i]) | (uchar(bytes[i + 1]) << 8)));
         return text;
     }
-    return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes)
+                                               : QString::fromLatin1(bytes);
 }
 
 // Whether a value cut at the limit ends in the first half of a pair whose second half is in the
@@ -82,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(file.get(), data + 1, fileSize);
     const QByteArray contents = QByteArray::fromRawData(file.get(), qsizetype(fileSize));
 
-    const QString value = ProfileString(contents, section, key, defaultValue);
+    const QString value = ProfileFile(contents).String(section, key, defaultValue);
 
     if (value.isNull())
         Fail("gave a null string");

@@ -67,7 +67,7 @@ private slots:
     void countIsToldWhenItMatters();
     void captionsAreLeftToTheControls_data();
     void captionsAreLeftToTheControls();
-    void memoIsLabelledByItsCounter();
+    void memoCarriesItsCurrentCount();
     void memoIsBoldOnlyOnTheScreen();
     void init();
     void cleanup();
@@ -318,17 +318,17 @@ void AccessibilityTest::captionsAreLeftToTheControls()
     QVERIFY(!Accessible(form, saidBy)->state().invisible);
 }
 
-void AccessibilityTest::memoIsLabelledByItsCounter()
+void AccessibilityTest::memoCarriesItsCurrentCount()
 {
     ComposerWindow window;
     QVERIFY(window.RunUntilExposed());
     TFormMain& form = window.form;
 
-    // A screen reader says the label with the memo, and with it the count.
-    const auto labels =
-        Accessible(form, QStringLiteral("MemoNotificationText"))->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.first().first->object(), form.findChild<QObject*>(QStringLiteral("Label2")));
+    // A screen reader reads the count with the memo, as it is now.
+    QAccessibleInterface* memo = Accessible(form, QStringLiteral("MemoNotificationText"));
+    QCOMPARE(CountReadWith(memo), QStringLiteral("Notification text: 107 characters left"));
+    Type(Control<NotificationMemo>(form, "MemoNotificationText"), QStringLiteral("Hi"));
+    QCOMPARE(CountReadWith(memo), QStringLiteral("Notification text: 105 characters left"));
 }
 
 void AccessibilityTest::memoIsBoldOnlyOnTheScreen()

@@ -84,19 +84,25 @@ enum class Arrival
     Pasted,
     InputMethod,
     Dropped,
-    // What assistive technologies do through the memo's accessible text: insert at the end,
-    // set the whole text, paste the clipboard's text at the end.
+    // Not text: selects `length` code units from `start`, as Shift and the arrows would.
+    Selected,
+    // What assistive technologies do through the memo's accessible text: insert at the end or
+    // at the start, set the whole text, paste the clipboard's text at the end.
     AccessibleInsert,
+    AccessibleInsertAtStart,
     AccessibleSetContents,
     AccessiblePaste,
 };
 
-// One piece of text given to the memo in one way, with modifier keys held when typed.
+// One piece of text given to the memo in one way, with modifier keys held when typed; an input
+// method replaces `length` code units from `start`, relative to the cursor.
 struct Input
 {
     Arrival arrival;
     QString text;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int start = 0;
+    int length = 0;
 };
 
 // Presses one key a character with the modifiers held, as Type() does without them. A letter or
@@ -156,15 +162,25 @@ void Give(const Composer& c, const Input& input)
         break;
     case Arrival::InputMethod: {
         QInputMethodEvent commit;
-        commit.setCommitString(input.text);
+        commit.setCommitString(input.text, input.start, input.length);
         QApplication::sendEvent(memo, &commit);
         break;
     }
     case Arrival::Dropped:
         Drop(memo, input.text);
         break;
+    case Arrival::Selected: {
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(input.start);
+        cursor.setPosition(input.start + input.length, QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+        break;
+    }
     case Arrival::AccessibleInsert:
         accessible->editableTextInterface()->insertText(end, input.text);
+        break;
+    case Arrival::AccessibleInsertAtStart:
+        accessible->editableTextInterface()->insertText(0, input.text);
         break;
     case Arrival::AccessibleSetContents:
         accessible->editableTextInterface()->replaceText(0, end, input.text);
@@ -357,10 +373,33 @@ void ComposerTest::memoLimit_data()
         << a105 + QStringLiteral("x");
     QTest::addRow("accessible insert of a line break")
         << a106 << given(Arrival::AccessibleInsert, QStringLiteral("\n")) << a106;
+    QTest::addRow("accessible insert at the start")
+        << a100 << given(Arrival::AccessibleInsertAtStart, QString(50, u'x'))
+        << QStringLiteral("xxxxxxx") + a100;
+    QTest::addRow("accessible insert at the start of a full memo")
+        << a107 << given(Arrival::AccessibleInsertAtStart, QStringLiteral("x")) << a107;
     QTest::addRow("accessible set contents")
         << a100 << given(Arrival::AccessibleSetContents, QString(200, u'b')) << QString(107, u'b');
     QTest::addRow("accessible paste") << a100 << given(Arrival::AccessiblePaste, QString(50, u'x'))
                                       << a100 + QStringLiteral("xxxxxxx");
+    // An input method that replaces text before the cursor as well as the selection, as
+    // Asian input methods and some virtual keyboards do: the selection's one unit is the room,
+    // and every letter the user had outside the two stays where it was.
+    const QString letters =
+        QString(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")).repeated(5).left(107);
+    QTest::addRow("input method over a selection, replacing before it")
+        << letters
+        << QList<Input>{{Arrival::Selected, {}, {}, 10, 1},
+                        {Arrival::InputMethod, QStringLiteral("xyz"), {}, -5, 0}}
+        << letters.left(5) + QStringLiteral("x") + letters.mid(5, 5) + letters.mid(11);
+    QTest::addRow("input method over a selection, replacing around it")
+        << letters
+        << QList<Input>{{Arrival::Selected, {}, {}, 10, 2},
+                        {Arrival::InputMethod, QStringLiteral("xyz"), {}, -3, 1}}
+        << letters.left(7) + QStringLiteral("xyz") + letters.mid(8, 2) + letters.mid(12);
+    QTest::addRow("input method commit of 20 million letters")
+        << a100 << given(Arrival::InputMethod, QString(20'000'000, u'x'))
+        << a100 + QStringLiteral("xxxxxxx");
     // Text given next to a frame mark, which the memo keeps as a stand-in, stays itself.
     const QString frameStart(QChar(0xFDD0));
     QTest::addRow("Super+X typed next to U+FDD0")
@@ -488,7 +527,8 @@ void ComposerTest::memoHoldsWhatWasGiven_data()
         Arrival arrival;
     } arrivals[] = {{"typed", Arrival::Typed},
                     {"pasted", Arrival::Pasted},
-                    {"input method", Arrival::InputMethod}};
+                    {"input method", Arrival::InputMethod},
+                    {"accessible insert", Arrival::AccessibleInsert}};
     for (const auto& way : arrivals) {
         const auto row = [&](const char* what) -> QTestData& {
             return QTest::addRow("%s: %s", way.name, what) << way.arrival;
@@ -641,6 +681,13 @@ void ComposerTest::fieldLimits()
     QTest::keyClicks(edit, QString(limit - 1, u'a'));
     accessible->insertText(limit - 1, Emoji);
     QCOMPARE(edit->text(), QString(limit - 1, u'a'));
+    // An insert at the start leaves all the field held, and keeps the start of the insert.
+    edit->clear();
+    QTest::keyClicks(edit, QString(limit - 10, u'a'));
+    accessible->insertText(0, QString(20, u'c'));
+    QCOMPARE(edit->text(), QString(10, u'c') + QString(limit - 10, u'a'));
+    accessible->replaceText(0, 5, QString(20, u'd'));
+    QCOMPARE(edit->text(), QString(5, u'd') + QString(5, u'c') + QString(limit - 10, u'a'));
 }
 
 void ComposerTest::urlFieldsHaveNoLimit_data()

@@ -4,9 +4,9 @@
 // was started with the command meant rather than with the code that builds it; and the
 // comparison, which names the field that differs.
 //
-// The same on every system: the App ID's header line on the command line, the secret's header
-// line on standard input (--header @-) and the body as the extra input, whose file name the
-// launch appends to the "@" after --data-binary (argument 9).
+// The same on every system: the App ID's and the secret's header lines on standard input, as
+// UTF-8 (--header @-), and the body as the extra input, whose file name the launch appends to
+// the "@" after --data-binary (argument 7).
 
 #include "platform/Platform.h"
 #include "push/CurlDispatch.h"
@@ -34,13 +34,12 @@ inline ExpectedCurlStart ExpectedCurlStartFor(const QString& appIdHeader,
 {
     return {QStringLiteral("curl"),
             {QStringLiteral("--request"), QStringLiteral("POST"), QStringLiteral("--header"),
-             appIdHeader, QStringLiteral("--header"), QStringLiteral("@-"),
-             QStringLiteral("--header"), QStringLiteral("Content-Type: application/json"),
-             QStringLiteral("--data-binary"), QStringLiteral("@"),
-             QStringLiteral("https://api.tellwisp.com/push/all")},
-            secretHeader.toUtf8() + '\n',
+             QStringLiteral("@-"), QStringLiteral("--header"),
+             QStringLiteral("Content-Type: application/json"), QStringLiteral("--data-binary"),
+             QStringLiteral("@"), QStringLiteral("https://api.tellwisp.com/push/all")},
+            appIdHeader.toUtf8() + '\n' + secretHeader.toUtf8() + '\n',
             body,
-            9};
+            7};
 }
 
 // Where two byte strings part, short enough for a test log even for a body of many kilobytes

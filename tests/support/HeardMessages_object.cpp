@@ -18,4 +18,10 @@ std::optional<QStringList> HeardMessages(const QWidget& window)
     return heard;
 }
 
+QString CountReadWith(QAccessibleInterface* field)
+{
+    const auto labels = field->relations(QAccessible::Label);
+    return labels.size() == 1 ? labels.first().first->text(QAccessible::Name) : QString();
+}
+
 } // namespace tellwisp::testing

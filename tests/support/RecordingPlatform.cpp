@@ -60,10 +60,10 @@ bool RecordingPlatform::OpenUrl(const QString& url, ShowCommand show, QWidget* o
     return true;
 }
 
-std::optional<QByteArray> RecordingPlatform::ReadFile(const QString& path) const
+std::optional<QByteArray> RecordingPlatform::ReadFile(const QString& path, qint64 maxSize) const
 {
     const auto file = files.constFind(path);
-    if (file == files.constEnd()) {
+    if (file == files.constEnd() || file->size() > maxSize) {
         return std::nullopt;
     }
     return *file;

@@ -88,8 +88,8 @@ public:
     }
     QString HomeFolder() const override { return homeFolder; }
 
-    // The contents in `files`; nothing for a path that is not there.
-    std::optional<QByteArray> ReadFile(const QString& path) const override;
+    // The contents in `files`; nothing for a path that is not there or contents over maxSize.
+    std::optional<QByteArray> ReadFile(const QString& path, qint64 maxSize) const override;
     // Adds the file to `files` unless it is there already or files cannot be created.
     bool CreatePrivateFile(const QString& path, const QByteArray& content) override;
 };

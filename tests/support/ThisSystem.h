@@ -36,4 +36,9 @@ QString NewCredentialsUrl();
 // beside the executable.
 bool HasUserCredentialsFolder();
 
+// Makes in `folder` a program named `name` that stands in for `target` as a package manager's
+// shim does: it starts `target` with its own arguments and standard handles, waits for it and
+// ends as it ended. Returns its path, or empty when it could not be made.
+QString MakeShim(const QString& folder, const QString& name, const QString& target);
+
 } // namespace tellwisp::testing

@@ -1,5 +1,7 @@
 #include "support/ThisSystem.h"
 
+#include <QFile>
+
 namespace tellwisp::testing {
 
 // curl counts as installed when the search path finds it.
@@ -35,6 +37,20 @@ QString NewCredentialsUrl()
 bool HasUserCredentialsFolder()
 {
     return true;
+}
+
+// A shell script that runs the target as its child (no exec) and waits.
+QString MakeShim(const QString& folder, const QString& name, const QString& target)
+{
+    QString quoted = target;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    const QString path = folder + u'/' + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("#!/bin/sh\n'" + QFile::encodeName(quoted) + "' \"$@\"\n") < 0)
+        return QString();
+    file.close();
+    return file.setPermissions(file.permissions() | QFile::ExeOwner) ? path : QString();
 }
 
 } // namespace tellwisp::testing

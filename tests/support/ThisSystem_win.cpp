@@ -1,5 +1,9 @@
 #include "support/ThisSystem.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 namespace tellwisp::testing {
 
 // curl's installer leaves its fixed folder, whose presence the program checks; curl itself is
@@ -35,6 +39,20 @@ QString NewCredentialsUrl()
 bool HasUserCredentialsFolder()
 {
     return false;
+}
+
+// Our tellwisp-shim.exe (built beside the tests) as NAME.exe, with NAME.shim naming the target,
+// as Scoop installs its shims.
+QString MakeShim(const QString& folder, const QString& name, const QString& target)
+{
+    const QString shim =
+        QCoreApplication::applicationDirPath() + QLatin1String("/tellwisp-shim.exe");
+    const QString path = folder + u'/' + name + QLatin1String(".exe");
+    QFile file(folder + u'/' + name + QLatin1String(".shim"));
+    if (!QFile::copy(shim, path) || !file.open(QIODevice::WriteOnly) ||
+        file.write("path = \"" + QDir::toNativeSeparators(target).toUtf8() + "\"\r\n") < 0)
+        return QString();
+    return path;
 }
 
 } // namespace tellwisp::testing

@@ -3,6 +3,7 @@
 #include "platform/ProcessLauncher.h"
 #include "support/ExpectedCurlStart.h"
 #include "support/RecordingPlatform.h"
+#include "support/ThisSystem.h"
 
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -107,6 +108,16 @@ void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine_data()
         << Credentials{QStringLiteral("--output=/tmp/x"), QStringLiteral("@/etc/passwd")}
         << QStringLiteral("x-tellwisp-appid:--output=/tmp/x")
         << QStringLiteral("x-tellwisp-secret:@/etc/passwd");
+    // Beside the secret on standard input, as UTF-8: a command line would reach a curl that is
+    // no Unicode build (Windows) in the ANSI code page.
+    QTest::addRow("App ID beyond ASCII")
+        << Credentials{QString::fromUtf8("caf\u00E9-\u65E5-\U0001F600"), QStringLiteral("s3cr3t")}
+        << QString::fromUtf8("x-tellwisp-appid:caf\u00E9-\u65E5-\U0001F600")
+        << QStringLiteral("x-tellwisp-secret:s3cr3t");
+    // A line break would start another header line on standard input.
+    QTest::addRow("line breaks in the values")
+        << Credentials{QStringLiteral("a\r\nx-other:1"), QStringLiteral("s\nt")}
+        << QStringLiteral("x-tellwisp-appid:ax-other:1") << QStringLiteral("x-tellwisp-secret:st");
 }
 
 void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine()
@@ -154,6 +165,7 @@ void CurlDispatchTest::RealCurlSendsRequestUnchanged_data()
     QTest::addColumn<NotificationTexts>("texts");
     QTest::addColumn<QByteArray>("appIdLine");
     QTest::addColumn<QByteArray>("secretLine");
+    QTest::addColumn<bool>("throughShim");
 
     const Credentials typical{QStringLiteral("a1b2"), QStringLiteral("s3cr3t")};
     const NotificationTexts awkward{QStringLiteral("\"q\" \\b\\ \\n \\t\r\n\t\u00E9") +
@@ -175,21 +187,31 @@ void CurlDispatchTest::RealCurlSendsRequestUnchanged_data()
     QTest::addRow("typical") << typical
                              << NotificationTexts{QStringLiteral("Hello all"), {}, {}, {}, {}, {}}
                              << QByteArray("x-tellwisp-appid:a1b2")
-                             << QByteArray("x-tellwisp-secret:s3cr3t");
+                             << QByteArray("x-tellwisp-secret:s3cr3t") << false;
     QTest::addRow("awkward characters")
         << Credentials{QStringLiteral("a\"b\\c"), QStringLiteral("s\tt \u00E9")} << awkward
-        << QByteArray("x-tellwisp-appid:a\"b\\c") << QByteArray("x-tellwisp-secret:s\tt \xC3\xA9");
+        << QByteArray("x-tellwisp-appid:a\"b\\c") << QByteArray("x-tellwisp-secret:s\tt \xC3\xA9")
+        << false;
+    QTest::addRow("App ID beyond ASCII")
+        << Credentials{QString::fromUtf8("caf\u00E9-\u65E5-\U0001F600"), QStringLiteral("s3cr3t")}
+        << NotificationTexts{QStringLiteral("x"), {}, {}, {}, {}, {}}
+        << QByteArray("x-tellwisp-appid:caf\xC3\xA9-\xE6\x97\xA5-\xF0\x9F\x98\x80")
+        << QByteArray("x-tellwisp-secret:s3cr3t") << false;
     QTest::addRow("empty credentials")
         << Credentials{} << NotificationTexts{QStringLiteral("x"), {}, {}, {}, {}, {}}
-        << QByteArray("x-tellwisp-appid:") << QByteArray("x-tellwisp-secret:");
+        << QByteArray("x-tellwisp-appid:") << QByteArray("x-tellwisp-secret:") << false;
     QTest::addRow("large body") << typical
                                 << NotificationTexts{QStringLiteral("x"), {}, {}, {}, large, {}}
                                 << QByteArray("x-tellwisp-appid:a1b2")
-                                << QByteArray("x-tellwisp-secret:s3cr3t");
+                                << QByteArray("x-tellwisp-secret:s3cr3t") << false;
     QTest::addRow("URL fields at their limit")
         << typical
         << NotificationTexts{QStringLiteral("x"), fullField, {}, fullField, {}, fullField}
-        << QByteArray("x-tellwisp-appid:a1b2") << QByteArray("x-tellwisp-secret:s3cr3t");
+        << QByteArray("x-tellwisp-appid:a1b2") << QByteArray("x-tellwisp-secret:s3cr3t") << false;
+    // A package manager's shim curl on the path, which starts the real curl and waits for it.
+    QTest::addRow("curl through a shim")
+        << typical << awkward << QByteArray("x-tellwisp-appid:a1b2")
+        << QByteArray("x-tellwisp-secret:s3cr3t") << true;
 }
 
 // Runs the installed curl through the real launch against a local server, proving that what we
@@ -200,11 +222,17 @@ void CurlDispatchTest::RealCurlSendsRequestUnchanged()
     QFETCH(NotificationTexts, texts);
     QFETCH(QByteArray, appIdLine);
     QFETCH(QByteArray, secretLine);
+    QFETCH(bool, throughShim);
 
-    const QString curl = QStandardPaths::findExecutable(QLatin1String(CurlProgram));
-    if (curl.isEmpty()) {
+    const QString realCurl = QStandardPaths::findExecutable(QLatin1String(CurlProgram));
+    if (realCurl.isEmpty()) {
         QSKIP("curl is not installed");
     }
+    QTemporaryDir shimFolder;
+    QVERIFY(shimFolder.isValid());
+    const QString curl =
+        throughShim ? MakeShim(shimFolder.path(), QLatin1String(CurlProgram), realCurl) : realCurl;
+    QVERIFY(!curl.isEmpty());
     OneRequestServer server;
     QVERIFY(server.Listen());
     PushRequest request = MakePushRequest(credentials, texts);

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(tellwisp::ProgramPriority)
+Q_DECLARE_METATYPE(tellwisp::ProgramInput)
 
 namespace tellwisp {
 
@@ -272,6 +274,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
         QCOMPARE(FileContents(out + ".arg"), QByteArray("@/dev/fd/3"));
         QCOMPARE(FileContents(out + ".3"), extraInput);
+    }
+
+    void extraInputNeedsDevFd_data()
+    {
+        QTest::addColumn<ProgramInput>("input");
+        QTest::addColumn<bool>("started");
+        ProgramInput named{{}, "{\"msg\":\"hello\"}"};
+        named.extraInputArgument = 4;
+        QTest::addRow("body named in an argument") << named << false;
+        ProgramInput emptyNamed;
+        emptyNamed.extraInputArgument = 4;
+        QTest::addRow("empty body named in an argument") << emptyNamed << false;
+        QTest::addRow("body on descriptor 3 alone") << ProgramInput{{}, "body"} << false;
+        // More than a pipe may hold: the way through a middle process.
+        QTest::addRow("5 MiB body") << ProgramInput{{}, EveryByteValue(5 << 20)} << false;
+        QTest::addRow("no body") << ProgramInput{"x-tellwisp-secret:s\n", {}} << true;
+    }
+
+    // Where /dev/fd cannot be opened (a container or chroot without /proc) curl would send its
+    // request with an empty body: a program that needs its extra input is never started there.
+    // Needs such a system: ctest runs this in a mount namespace of its own whose /dev lacks fd
+    // (ProcessLauncherTest.without_dev_fd).
+    void extraInputNeedsDevFd()
+    {
+        QFETCH(ProgramInput, input);
+        QFETCH(bool, started);
+        if (QFileInfo::exists(QStringLiteral("/dev/fd")))
+            QSKIP("/dev/fd is there: see ProcessLauncherTest.without_dev_fd");
+        const QString out = Path("ran");
+
+        QCOMPARE(Launch(Shell, ShellScript("touch \"$1\"", {out, QStringLiteral("@")}), input),
+                 started);
+
+        if (started) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
+        } else {
+            QTest::qWait(500);
+            QVERIFY(!QFile::exists(out));
+            QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, Timeout);
+        }
     }
 
     void extraInputArgumentOutOfRangeIsRefused()

@@ -6,6 +6,7 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/WindowsApi.h"
 #include "support/FileContents.h"
+#include "support/ThisSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -207,6 +208,22 @@ private slots:
         input.extraInputArgument = argument;
 
         QVERIFY(!LaunchDetached(Recorder(), {out}, input, ProgramPriority::Ours));
+    }
+
+    // Package managers put a shim curl.exe on the path that starts the real one and waits: the
+    // program the shim starts is served the input, as the program itself would be.
+    void programStartedByTheProgramGetsTheInput()
+    {
+        const QString out = folder_->filePath(QStringLiteral("done"));
+        const QString shim = testing::MakeShim(folder_->path(), QStringLiteral("curl"), Recorder());
+        QVERIFY(!shim.isEmpty());
+
+        QVERIFY(LaunchDetached(shim, {out, QStringLiteral("@")}, CurlLikeInput(),
+                               ProgramPriority::Background));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
+        QCOMPARE(FileContents(out + QLatin1String(".3")), CurlLikeInput().extraInput);
+        QCOMPARE(FileContents(out + QLatin1String(".0")), CurlLikeInput().standardInput);
     }
 
     // Another program of this user that opens the pipe before the program does gets nothing,

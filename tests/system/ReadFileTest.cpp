@@ -1,5 +1,6 @@
-// Reading a file through the real platform: only a regular file that can be read gives bytes,
-// and the credentials read from anything else are the unset ones.
+// Reading a file through the real platform: only a regular file that can be read, and is no
+// larger than the credentials file may be, gives bytes, and the credentials read from anything
+// else are the unset ones.
 
 #include "credentials/CredentialsFile.h"
 #include "platform/DesktopPlatform.h"
@@ -24,6 +25,13 @@ enum class AtPath
     File
 };
 
+// A credentials file of exactly `size` bytes whose keys come last, after a comment of blanks.
+QByteArray KeysAtTheEnd(qint64 size)
+{
+    const QByteArray keys = "\r\n[Tellwisp Keys]\r\nAppID=far\r\nSecret=end\r\n";
+    return ";" + QByteArray(size - 1 - keys.size(), ' ') + keys;
+}
+
 } // namespace
 
 class ReadFileTest : public QObject
@@ -38,18 +46,32 @@ private slots:
 void ReadFileTest::readFile_data()
 {
     QTest::addColumn<AtPath>("atPath");
+    QTest::addColumn<QByteArray>("fileBytes");
+    QTest::addColumn<qint64>("sparseSize"); // the file made that large without writing it
     QTest::addColumn<std::optional<QByteArray>>("expectedBytes");
     QTest::addColumn<QString>("expectedAppId");
 
-    QTest::addRow("missing file") << AtPath::Nothing << std::optional<QByteArray>() << "0";
+    const std::optional<QByteArray> none;
+    QTest::addRow("missing file") << AtPath::Nothing << QByteArray() << qint64(0) << none << "0";
     QTest::addRow("directory at the path")
-        << AtPath::Directory << std::optional<QByteArray>() << "0";
-    QTest::addRow("real file") << AtPath::File << std::optional<QByteArray>(FileBytes) << "abc";
+        << AtPath::Directory << QByteArray() << qint64(0) << none << "0";
+    QTest::addRow("real file") << AtPath::File << FileBytes << qint64(0)
+                               << std::optional<QByteArray>(FileBytes) << "abc";
+    // The largest file read, and one byte more, which reads as unreadable.
+    const QByteArray atBound = KeysAtTheEnd(CredentialsFileMaxSize);
+    QTest::addRow("file at the size bound")
+        << AtPath::File << atBound << qint64(0) << std::optional<QByteArray>(atBound) << "far";
+    QTest::addRow("file a byte over the bound")
+        << AtPath::File << KeysAtTheEnd(CredentialsFileMaxSize + 1) << qint64(0) << none << "0";
+    // Read whole, 4 GiB would end the program for want of memory.
+    QTest::addRow("4 GiB file") << AtPath::File << FileBytes << (qint64(4) << 30) << none << "0";
 }
 
 void ReadFileTest::readFile()
 {
     QFETCH(AtPath, atPath);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(qint64, sparseSize);
     QFETCH(std::optional<QByteArray>, expectedBytes);
     QFETCH(QString, expectedAppId);
 
@@ -61,11 +83,13 @@ void ReadFileTest::readFile()
     if (atPath == AtPath::File) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(FileBytes), FileBytes.size());
+        QCOMPARE(file.write(fileBytes), fileBytes.size());
+        if (sparseSize > 0)
+            QVERIFY(file.resize(sparseSize));
     }
 
     DesktopPlatform platform;
-    QCOMPARE(platform.ReadFile(path), expectedBytes);
+    QCOMPARE(platform.ReadFile(path, CredentialsFileMaxSize), expectedBytes);
     QCOMPARE(ReadCredentials(platform, path).appId, expectedAppId);
 }
 

@@ -75,11 +75,15 @@ bool WriteFile(const QString& path, const QByteArray& contents)
            file.write(contents) == contents.size();
 }
 
+// A credentials file in UTF-8 with these values.
+QByteArray CredentialsFile(const QString& appId, const QString& secret)
+{
+    return "[Tellwisp Keys]\r\nAppID=" + appId.toUtf8() + "\r\nSecret=" + secret.toUtf8() + "\r\n";
+}
+
 bool WriteCredentials(const QString& folder, const QString& appId, const QString& secret)
 {
-    return WriteFile(folder + QLatin1String("/TellwispSender.ini"),
-                     "[Tellwisp Keys]\r\nAppID=" + appId.toUtf8() +
-                         "\r\nSecret=" + secret.toUtf8() + "\r\n");
+    return WriteFile(folder + QLatin1String("/TellwispSender.ini"), CredentialsFile(appId, secret));
 }
 
 // Types `text` key by key; '\n' is the Return key. QTest::keyClicks passes each code unit
@@ -242,6 +246,7 @@ private slots:
     void sendPush_data();
     void sendPush();
     void sendTwiceQuickly();
+    void credentialsFileInAnsiCodePage();
     void secretOnNoCommandLine();
     void curlRunsBehindTheWindow();
     void largeBody_data();
@@ -253,6 +258,8 @@ private:
     // The window with the given credentials in its credentials file, shown.
     std::unique_ptr<Program> Start(const QString& appId = DefaultAppId,
                                    const QString& secret = DefaultSecret);
+    // The window with a credentials file of exactly these bytes, shown.
+    std::unique_ptr<Program> StartWithFile(const QByteArray& credentialsFile);
     bool WriteCurlHome(const QString& folder, const QByteArray& extraLines = {});
     int RequestCount() const { return server_->RequestCount(); }
     QByteArray Request(int number) const { return server_->Request(number); }
@@ -301,7 +308,12 @@ void SendPushEndToEndTest::cleanup()
 
 std::unique_ptr<Program> SendPushEndToEndTest::Start(const QString& appId, const QString& secret)
 {
-    if (!WriteCredentials(programFolder_, appId, secret)) {
+    return StartWithFile(CredentialsFile(appId, secret));
+}
+
+std::unique_ptr<Program> SendPushEndToEndTest::StartWithFile(const QByteArray& credentialsFile)
+{
+    if (!WriteFile(programFolder_ + QLatin1String("/TellwispSender.ini"), credentialsFile)) {
         return nullptr;
     }
     auto program = std::make_unique<Program>(programFolder_);
@@ -383,6 +395,10 @@ void SendPushEndToEndTest::sendPush_data()
         << QStringLiteral("https://example.com") << empty << QStringLiteral("T") << none
         << Body("Long one", "http://", "T", "", "A long text with \\\"quotes\\\" and \\u00E9",
                 "http://https://example.com");
+    // Its header line reaches curl as UTF-8 on every system.
+    QTest::addRow("App ID beyond ASCII")
+        << QString::fromUtf8("caf\u00E9-\u65E5-\U0001F600") << DefaultSecret << QStringLiteral("Hi")
+        << none << none << none << none << none << Body("Hi", "", "", "", "", "");
     QTest::addRow("empty App ID") << empty << DefaultSecret << QStringLiteral("No App ID") << none
                                   << none << none << none << none
                                   << Body("No App ID", "", "", "", "", "");
@@ -431,6 +447,20 @@ void SendPushEndToEndTest::sendTwiceQuickly()
     QTRY_COMPARE_WITH_TIMEOUT(RequestCount(), 2, Timeout);
     VerifyRequest(Request(1), DefaultAppId, DefaultSecret, Body("Twice", "", "", "", "", ""));
     QCOMPARE(Request(2), Request(1));
+}
+
+// A file saved by an older Windows editor in its ANSI code page (Windows-1252, no byte-order
+// mark): its letters reach the service as those letters.
+void SendPushEndToEndTest::credentialsFileInAnsiCodePage()
+{
+    const auto program = StartWithFile("[Tellwisp Keys]\r\nAppID=caf\xE9\r\nSecret=na\xEFve\r\n");
+    QVERIFY(program);
+    TypeMessage(*program, QStringLiteral("ANSI"));
+    ClickSend(*program);
+
+    QTRY_COMPARE_WITH_TIMEOUT(RequestCount(), 1, Timeout);
+    VerifyRequest(Request(1), QStringLiteral("caf\u00E9"), QStringLiteral("na\u00EFve"),
+                  Body("ANSI", "", "", "", "", ""));
 }
 
 void SendPushEndToEndTest::secretOnNoCommandLine()

@@ -197,8 +197,22 @@ void ProfileFileTest::profileString_data()
         << keys << appId << "a";
     QTest::addRow("UTF-8 without BOM")
         << Keys("AppID=" + accented.toUtf8()) << keys << appId << accented;
-    QTest::addRow("invalid UTF-8")
-        << Keys("AppID=a\xFF b\n") << keys << appId << QString::fromUtf8("a\xEF\xBF\xBD b");
+    QTest::addRow("invalid UTF-8 after a UTF-8 mark")
+        << "\xEF\xBB\xBF" + Keys("AppID=a\xFF b\n") << keys << appId
+        << QString::fromUtf8("a\xEF\xBF\xBD b");
+    // Without a mark, a file that is not UTF-8 is in the ANSI code page: on Windows the
+    // system's (Windows-1252 on Western systems, as the tests run), elsewhere Windows-1252.
+    const QByteArray windows1252 = Keys("AppID=caf\xE9\r\nSecret=na\xEFve\r\n");
+    QTest::addRow("Windows-1252 App ID") << windows1252 << keys << appId << "caf\u00E9";
+    QTest::addRow("Windows-1252 secret") << windows1252 << keys << "Secret"
+                                         << "na\u00EFve";
+    QTest::addRow("Windows-1252 from 80 to 9F") << Keys("AppID=\x80\x8A\x93x\x94\x9C\x9F\n") << keys
+                                                << appId << "\u20AC\u0160\u201Cx\u201D\u0153\u0178";
+    QTest::addRow("Windows-1252 byte FF")
+        << Keys("AppID=a\xFF b\n") << keys << appId << "a\u00FF b";
+    // The whole file is read one way: UTF-8 elsewhere in it does not make a value UTF-8.
+    QTest::addRow("UTF-8 beside an ANSI byte")
+        << Keys("AppID=caf\xC3\xA9\nOther=\xE9\n") << keys << appId << "caf\u00C3\u00A9";
 
     // Line ends
     QTest::addRow("LF") << QByteArray("[Other]\nAppID=o\n[Tellwisp Keys]\nAppID=abc\nS=1\n") << keys
@@ -220,7 +234,7 @@ void ProfileFileTest::profileString()
     QFETCH(QString, key);
     QFETCH(QString, expected);
 
-    QCOMPARE(ProfileString(contents, section, key, Fallback), expected);
+    QCOMPARE(ProfileFile(contents).String(section, key, Fallback), expected);
 }
 
 QTEST_APPLESS_MAIN(ProfileFileTest)
