@@ -70,7 +70,7 @@ if(WIN32)
     install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
         DESTINATION .)
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
     if(MINGW)
         # The compiler's runtime, which the program and Qt link dynamically.
         foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
@@ -101,7 +101,7 @@ if(WIN32)
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows-notices.sh ${notices}
             ${qt_source_version}
             Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll
-            styles/qwindowsvistastyle.dll -- ${runtime_paths}
+            styles/qmodernwindowsstyle.dll -- ${runtime_paths}
         COMMAND_ERROR_IS_FATAL ANY)
     install(FILES ${notices} DESTINATION .)
 endif()

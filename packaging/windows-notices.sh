@@ -39,12 +39,15 @@ require() {
 common=/usr/share/common-licenses
 gcc_copyright=/usr/share/doc/gcc-mingw-w64-base/copyright
 mingw_copyright=/usr/share/doc/mingw-w64-common/copyright
-qt_copyright=/usr/share/doc/libqt6core6/copyright
+# Qt's core library package (named libqt6core6t64 since Debian 13's 64-bit time change).
+qt_core=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 'libqt6core6*' 2>/dev/null |
+    awk '/^ii/ {print $2; exit}')
+qt_copyright=/usr/share/doc/$qt_core/copyright
 require "$common/GPL-3" base-files
 require "$common/LGPL-3" base-files
 require "$gcc_copyright" gcc-mingw-w64-base
 require "$mingw_copyright" mingw-w64-common
-require "$qt_copyright" libqt6core6
+require "$qt_copyright" "${qt_core:-libqt6core6t64}"
 
 # The Debian packages that hold the runtime DLLs, and the source packages they are built from.
 runtime_rows=''
@@ -61,8 +64,8 @@ for path in "${runtime_paths[@]}"; do
     runtime_rows+="      built from the source package $source $source_version"$'\n'
 done
 gcc_version=$(dpkg-query -W -f='${Version}' gcc-mingw-w64-base)
-# gcc-mingw-w64's version is that of the GCC source it builds on, then its own.
-gcc_upstream=${gcc_version%%+[0-9]*.[0-9]*}
+# gcc-mingw-w64's version is that of the GCC source package it builds on, then its own.
+gcc_upstream=${gcc_version%%+*}
 
 qt_rows=''
 for file in "${qt_files[@]}"; do
@@ -100,7 +103,7 @@ $qt_rows
 
 $runtime_rows
    GCC's runtime is built from Debian's source package gcc-mingw-w64 ${source_of[libstdc++-6.dll]#* }
-   on GCC's sources $gcc_upstream (Debian package gcc-12-source);
+   on GCC's sources $gcc_upstream (Debian package gcc-${gcc_upstream%%.*}-source);
    winpthread from Debian's source package mingw-w64 ${source_of[libwinpthread-1.dll]#* }.
    The exact sources:
        apt-get source gcc-mingw-w64=${source_of[libstdc++-6.dll]#* }
@@ -142,7 +145,7 @@ EOF
     printf '\nE. Qt'"'"'s copyright file\n'
     printf -- '------------------------\n\n'
     printf 'As Debian ships it for qt6-base %s (%s); it names the code of others that Qt\n' \
-        "$(dpkg-query -W -f='${Version}' libqt6core6)" "$qt_copyright"
+        "$(dpkg-query -W -f='${Version}' "$qt_core")" "$qt_copyright"
     printf 'bundles (zlib, PCRE2, FreeType, HarfBuzz, libpng, double-conversion, ...).\n\n'
     cat "$qt_copyright"
 } >"$output.tmp"

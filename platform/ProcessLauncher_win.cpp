@@ -394,10 +394,13 @@ bool LaunchCheckedProgram(const QString& executablePath, const QStringList& argu
         else if (server.job)
             CloseHandle(server.job);
     }
-    if (ready)
+    if (ready) {
+        // Set again before it runs: Wine drops the class given at creation, and keeps this one.
+        SetPriorityClass(process->hProcess, PriorityClass(priority));
         ResumeThread(process->hThread);
-    else
+    } else {
         TerminateProcess(process->hProcess, 1);
+    }
     closeExtraPipe();
     CloseHandle(process->hThread);
     if (!served)

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds Tellwisp Sender and its tests for Windows and runs the tests under Wine:
-#  1. the toolkit (Qt for Windows) and curl.exe, each built once from Debian's sources and kept
-#     in a cache folder outside the project, keyed by the script that builds it;
+# Builds Tellwisp Sender and its tests for Windows and runs the tests under Wine, on Debian 13
+# (elsewhere in the Debian 13 root that scripts/debian13-root.sh makes, whose downloads and
+# screenshots are then copied into build-windows/ here):
+#  1. the toolkit (Qt 6.8 for Windows) and curl.exe, each built once from Debian's sources and
+#     kept in a cache folder outside the project, keyed by the script that builds it;
 #  2. the program, its tests and the portable zip build-windows/TellwispSender-1.2.0-win64.zip;
 #  3. the zip, unpacked into an empty folder of a fresh Wine prefix, must start its window,
 #     whose screenshots must show the design: 584 by 354 pixels (times the scale factor), its
 #     captions in Tahoma, the bold ones bold (tests/windows/design_window.sh); the licences in
-#     the zip; the zip, and the installer build-windows/TellwispSender-1.2.0-win64.msi, made
-#     again the same; the installer upgrading an earlier version, starting the program and
-#     uninstalling in a fresh prefix;
+#     the zip; no link time in its DLLs and programs; the zip, and the installer
+#     build-windows/TellwispSender-1.2.0-win64.msi, made again the same; the installer
+#     upgrading an earlier version, starting the program and uninstalling in a fresh prefix;
 #  4. every test under Wine, in a private prefix where curl is installed as on Windows, the
 #     end-to-end test sending through curl.exe to the local HTTPS capture server.
 #
@@ -17,12 +19,30 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+
+# The toolkit is built with Debian 13's compilers and host tools, and tested under its Wine.
+# shellcheck disable=SC1091 # the system's own description
+if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; then
+    status=0
+    scripts/debian13-root.sh scripts/test-windows.sh "$@" || status=$?
+    built=$(scripts/debian13-root.sh --copy-path)/build-windows
+    mkdir -p build-windows
+    for made in TellwispSender-1.2.0-win64.zip TellwispSender-1.2.0-win64.msi \
+        acceptance-artifacts again-TellwispSender-1.2.0-win64.zip; do
+        rm -rf "build-windows/$made"
+        [ ! -e "$built/$made" ] || cp -R "$built/$made" build-windows/
+    done
+    exit "$status"
+fi
 scripts/install-deps.sh --test
 scripts/windows/install-deps.sh
 
 started=$SECONDS
 elapsed() { echo "$((SECONDS - started)) s"; }
 mkdir -p build-windows
+# No result of an earlier run is left to pass for this one's.
+rm -rf build-windows/TellwispSender-1.2.0-win64.zip build-windows/TellwispSender-1.2.0-win64.msi \
+    build-windows/acceptance-artifacts build-windows/again-TellwispSender-1.2.0-win64.zip
 
 # --- The toolkit and curl, from the cache or built now --------------------------------------
 cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
@@ -182,14 +202,36 @@ while read -r dll; do
     fi
 done < <(cd "$unpacked_zip" && find . -iname '*.dll' ! -iname 'TellwispSender*')
 
+# No link time in what is built here, the program and the toolkit: their PE headers' time stamps
+# read zero. (The MinGW runtime DLLs come as Debian built them, stamped with its fixed time.)
+pe_time() {
+    local header
+    header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+    od -An -tu4 -j$((header + 8)) -N4 "$1" | tr -d ' '
+}
+while IFS= read -r -d '' built; do
+    if [ "$(pe_time "$built")" != 0 ]; then
+        echo "test-windows: ${built#"$unpacked_zip"/} carries a link time: $(pe_time "$built")" >&2
+        exit 1
+    fi
+done < <(find "$unpacked_zip" \( -iname '*.dll' -o -iname '*.exe' \) ! -iname 'libstdc++-6.dll' \
+    ! -iname 'libgcc_s_seh-1.dll' ! -iname 'libwinpthread-1.dll' -print0)
+
 # Built again from a copy of the sources at another path, at another time, the zip is the same
 # (the program alone, without tests); so is the installer made from it.
+# A copy made in the Debian 13 root has no history: both builds then take the changelog's date.
 again=$work/again/tellwisp-sender-source
 mkdir -p "$again"
-git ls-files -z --cached --others --exclude-standard |
-    while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
-    tar --null -T - -cf - | tar -C "$again" -xf -
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) TZ=Pacific/Auckland bash -c '
+epoch=()
+git rev-parse --git-dir >/dev/null 2>&1 && epoch=("SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)")
+if [ ${#epoch[@]} -gt 0 ]; then
+    git ls-files -z --cached --others --exclude-standard |
+        while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done
+else
+    find . -path './build*' -prune -o -type f -print0
+fi | tar --null -T - -cf - | tar -C "$again" -xf -
+# shellcheck disable=SC2016 # expanded by the inner shell
+env "${epoch[@]}" TZ=Pacific/Auckland bash -c '
     cmake -S "$1" -B "$1/build-again" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF -DCMAKE_TOOLCHAIN_FILE="$1/scripts/windows/mingw-toolchain.cmake" \
         -DTELLWISP_QT_DIR="$2" -DCMAKE_PREFIX_PATH="$2" \

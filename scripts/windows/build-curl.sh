@@ -14,8 +14,17 @@ work=$(mktemp -d "$dest.partial.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-apt-get -o DPkg::Lock::Timeout=600 source --download-only curl
-dpkg-source --skip-patches -x curl_*.dsc src >/dev/null
+# The newest source the mirror serves: a mirror may lag behind the lists it gives for a while.
+found=''
+for version in $(apt-cache showsrc curl | sed -n 's/^Version: //p' | sort -urV); do
+    if apt-get -o DPkg::Lock::Timeout=600 source --download-only "curl=$version" >/dev/null 2>&1
+    then
+        found=$version
+        break
+    fi
+done
+[ -n "$found" ] || { echo "build-curl: the mirror serves no source of curl" >&2; exit 1; }
+dpkg-source --skip-patches -x "curl_${found#*:}.dsc" src >/dev/null
 cd src
 # Debian's fixes, without the last patches of its series, which rename the library for its
 # GnuTLS and NSS flavours.

@@ -4,7 +4,8 @@
 # Only what the program and its tests need: Core, Gui, Widgets, Network (the tests' local
 # server), Test; the windows and offscreen platforms and the Windows styles; release only.
 # The build happens beside DEST and is moved into place only once whole, so a folder at DEST
-# is always a finished toolkit. Needs scripts/windows/install-deps.sh to have run.
+# is always a finished toolkit. Runs in the Debian 13 root (Qt 6.8.2, MinGW-w64 on GCC 14), after
+# scripts/windows/install-deps.sh.
 #
 #   scripts/windows/build-qt.sh DEST
 set -euo pipefail
@@ -21,8 +22,8 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 apt-get -o DPkg::Lock::Timeout=600 source --download-only "qt6-base=$version"
 dpkg-source -x qt6-base_*.dsc src >/dev/null
 
-# Debian's source drops the Wintab headers the windows plugin includes; Wine's carry the same
-# declarations and need only the naming macros of Wine's own SDK.
+# Debian's source still drops the Wintab headers the windows plugin includes (their licence
+# forbids changes); Wine's carry the same declarations and need only its SDK's naming macros.
 wintab=src/src/3rdparty/wintab
 mkdir -p "$wintab"
 cp /usr/include/wine/wine/windows/pktdef.h "$wintab/pktdef.h"
@@ -48,12 +49,23 @@ cat >"$wintab/wintab.h" <<'HEADER'
 #endif
 HEADER
 
-# Without Direct2D the DirectWrite font database is not built, yet the plugin still names it.
+# Without Direct2D the DirectWrite font database is not built, yet the plugin still names it
+# (so it keeps GDI's font database, which draws Tahoma as the design was measured).
 integration=src/src/plugins/platforms/windows/qwindowsintegration.cpp
 sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
     "$integration"
 [ "$(grep -c 'QT_CONFIG(directwrite3) && QT_CONFIG(direct2d)' "$integration")" -eq 2 ] ||
     { echo "build-qt: $integration has changed; check the Direct2D guard" >&2; exit 1; }
+
+# Without Direct2D the font database's loader of fonts from memory is declared but not defined,
+# which its destructor needs: it needs DirectWrite alone.
+fontdatabase=src/src/gui/text/windows/qwindowsfontdatabasebase.cpp
+guarded() { grep -c '^#if QT_CONFIG(directwrite) && QT_CONFIG(direct2d)$' "$fontdatabase"; }
+before=$(guarded)
+sed -i '0,/^#if QT_CONFIG(directwrite) && QT_CONFIG(direct2d)$/s//#if QT_CONFIG(directwrite)/' \
+    "$fontdatabase"
+[ "$(guarded)" -eq $((before - 1)) ] && grep -q '^class QCustomFontFileLoader$' "$fontdatabase" ||
+    { echo "build-qt: $fontdatabase has changed; check the loader's guard" >&2; exit 1; }
 
 cat >toolchain.cmake <<'TOOLCHAIN'
 set(CMAKE_SYSTEM_NAME Windows)
@@ -67,9 +79,18 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 TOOLCHAIN
+# No link time in the DLLs' headers and no build folder in their code, so that two builds of
+# the toolkit give the same DLLs.
+cat >>toolchain.cmake <<TOOLCHAIN
+set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=$work=.")
+set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=$work=.")
+foreach(kind SHARED MODULE EXE)
+    set(CMAKE_\${kind}_LINKER_FLAGS_INIT "-Wl,--no-insert-timestamp")
+endforeach()
+TOOLCHAIN
 
 off=(
-    # modules and tools nobody here uses (OpenGL stays: Qt 6.4's windows plugin needs it)
+    # modules and tools nobody here uses (OpenGL stays: the windows plugin needs it)
     concurrent dbus printsupport sql xml androiddeployqt
     vulkan direct2d
     # Network without TLS or network status: the tests' server speaks plain HTTP on loopback
@@ -89,6 +110,7 @@ cmake -S src -B build -G Ninja \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$work/qt" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DQT_GENERATE_SBOM=OFF \
     "${features[@]}"
 cmake --build build --parallel "$(nproc)"
 cmake --install build >/dev/null

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what cross-building for Windows and testing under Wine needs on Debian 12, and lets
+# Installs what cross-building for Windows and testing under Wine needs on Debian 13, and lets
 # apt fetch source packages (the toolkit and curl for Windows are built from Debian's sources).
 # Packages already there are left alone, so this is quick after the first run.
 set -euo pipefail

@@ -12,3 +12,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Debian's Qt source leaves its plugins' packages unloaded unless asked; the portable folder
+# takes the platform and style plugins by their targets.
+set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)

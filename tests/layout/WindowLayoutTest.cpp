@@ -205,6 +205,12 @@ void WindowLayoutTest::scalesWithFont()
     ComposerWindow window;
     QVERIFY(window.RunUntilExposed());
     TFormMain& form = window.form;
+    if (form.font().family() != family) {
+        // The system has the design's own font (Tahoma on Windows): the window takes it at the
+        // design's size, whatever the application's font.
+        leastSize = QSize(584, 354);
+        memo = QRect(16, 27, 550, 38);
+    }
 
     QCOMPARE(form.height(), leastSize.height());
     QVERIFY2(form.width() >= leastSize.width(), qPrintable(QString::number(form.width())));

@@ -3,11 +3,12 @@
 //
 //   tellwisp-input-recorder OUT [@FILE] [ARGUMENT...]
 //
-// OUT.args: every argument after OUT, UTF-8, each ended by a line feed, and OUT.pid: its process
-// id, both written first; then, while a file OUT.hold exists, it waits before it opens FILE.
-// OUT.0: its standard input; OUT.3: the contents of FILE when the first argument after OUT starts
-// with "@"; and last OUT, empty, once all of that is written. Like curl 7.88, it goes on with
-// nothing when FILE cannot be opened: only OUT shows that it went on.
+// OUT.args: every argument after OUT, UTF-8, each ended by a line feed, OUT.pid: its process id,
+// and OUT.priority: its priority class in hexadecimal, all written first; then, while a file
+// OUT.hold exists, it waits before it opens FILE. OUT.0: its standard input; OUT.3: the contents
+// of FILE when the first argument after OUT starts with "@"; and last OUT, empty, once all of
+// that is written. Like curl 7.88, it goes on with nothing when FILE cannot be opened: only OUT
+// shows that it went on.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 namespace {
 
@@ -44,7 +46,9 @@ int main(int argc, char** argv)
     }
     if (!Write(out + QLatin1String(".args"), listed) ||
         !Write(out + QLatin1String(".pid"),
-               QByteArray::number(QCoreApplication::applicationPid()))) {
+               QByteArray::number(QCoreApplication::applicationPid())) ||
+        !Write(out + QLatin1String(".priority"),
+               QByteArray::number(quint32(GetPriorityClass(GetCurrentProcess())), 16))) {
         return 3;
     }
     while (QFile::exists(out + QLatin1String(".hold"))) {

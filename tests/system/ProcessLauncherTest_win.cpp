@@ -21,6 +21,8 @@
 #include <cstring>
 #include <memory>
 
+Q_DECLARE_METATYPE(tellwisp::ProgramPriority)
+
 namespace tellwisp {
 
 using testing::FileContents;
@@ -165,6 +167,30 @@ private slots:
         for (const QString& argument : arguments)
             expected += argument.toUtf8() + '\n';
         QCOMPARE(FileContents(out + ".args"), expected);
+    }
+
+    // The class is given at creation, so the program never runs a moment at ours first.
+    void programRunsAtItsPriority_data()
+    {
+        QTest::addColumn<ProgramPriority>("priority");
+        QTest::addColumn<QByteArray>("priorityClass");
+        QTest::addRow("curl, below ours") << ProgramPriority::Background << QByteArray("4000");
+        QTest::addRow("what the user asked to see, at ours")
+            << ProgramPriority::Ours << QByteArray("20");
+    }
+
+    void programRunsAtItsPriority()
+    {
+        QFETCH(ProgramPriority, priority);
+        QFETCH(QByteArray, priorityClass);
+        if (GetPriorityClass(GetCurrentProcess()) != NORMAL_PRIORITY_CLASS)
+            QSKIP("the test does not run at the normal priority class itself");
+        const QString out = folder_->filePath(QStringLiteral("done"));
+
+        QVERIFY(LaunchDetached(Recorder(), {out}, {}, priority));
+
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(out), Timeout);
+        QCOMPARE(FileContents(out + QLatin1String(".priority")), priorityClass);
     }
 
     void extraInputWithoutItsArgumentIsRefused_data()

@@ -25,11 +25,14 @@ fail() {
 
 # Wine's display resolution, which Qt for Windows reads as the screen's scale factor.
 dpi=$(awk -v s="$scale" 'BEGIN { printf "%d", s * 96 + 0.5 }')
+# Wine 10 gives the screen the resolution its desktop started with: the next program starts a
+# new desktop once this one has ended.
 set_dpi() {
     local key
     for key in 'HKEY_CURRENT_USER\Control Panel\Desktop' 'HKEY_CURRENT_CONFIG\Software\Fonts'; do
         wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
     done
+    wineserver -w
 }
 
 # Windows keeps Tahoma in its font folder, where Qt's font engine (DirectWrite) looks for it;
@@ -41,7 +44,6 @@ program_log=$(mktemp)
 finish() {
     wineserver -k 2>/dev/null || true
     set_dpi 96
-    wineserver -w 2>/dev/null || true
     rm -f "$program_log"
 }
 trap finish EXIT
