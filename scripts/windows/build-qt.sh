@@ -105,12 +105,14 @@ for feature in "${off[@]}"; do
     features+=("-DFEATURE_$feature=OFF")
 done
 
+# The MIME database inside Qt6Core.dll is compressed by `gzip -n` rather than CMake's own
+# archiver, which writes the time of the build into the gzip header.
 cmake -S src -B build -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$work/qt" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DQT_GENERATE_SBOM=OFF \
+    -DQT_GENERATE_SBOM=OFF -DQT_AVOID_CMAKE_ARCHIVING_API=ON \
     "${features[@]}"
 cmake --build build --parallel "$(nproc)"
 cmake --install build >/dev/null
