@@ -20,6 +20,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
+# What a run leaves in build-windows/ to look at.
+results=(TellwispSender-1.2.0-win64.zip TellwispSender-1.2.0-win64.msi acceptance-artifacts
+    again-TellwispSender-1.2.0-win64.zip)
+
 # The toolkit is built with Debian 13's compilers and host tools, and tested under its Wine.
 # shellcheck disable=SC1091 # the system's own description
 if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; then
@@ -27,8 +31,7 @@ if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; th
     scripts/debian13-root.sh scripts/test-windows.sh "$@" || status=$?
     built=$(scripts/debian13-root.sh --copy-path)/build-windows
     mkdir -p build-windows
-    for made in TellwispSender-1.2.0-win64.zip TellwispSender-1.2.0-win64.msi \
-        acceptance-artifacts again-TellwispSender-1.2.0-win64.zip; do
+    for made in "${results[@]}"; do
         rm -rf "build-windows/$made"
         [ ! -e "$built/$made" ] || cp -R "$built/$made" build-windows/
     done
@@ -41,8 +44,7 @@ started=$SECONDS
 elapsed() { echo "$((SECONDS - started)) s"; }
 mkdir -p build-windows
 # No result of an earlier run is left to pass for this one's.
-rm -rf build-windows/TellwispSender-1.2.0-win64.zip build-windows/TellwispSender-1.2.0-win64.msi \
-    build-windows/acceptance-artifacts build-windows/again-TellwispSender-1.2.0-win64.zip
+rm -rf "${results[@]/#/build-windows/}"
 
 # --- The toolkit and curl, from the cache or built now --------------------------------------
 cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}

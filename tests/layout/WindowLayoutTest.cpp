@@ -31,6 +31,10 @@ using namespace tellwisp::testing;
 namespace {
 
 // WCAG 2's contrast ratio, written out here rather than taken from the program.
+// The window at the design's 11-pixel text, and its memo.
+const QSize DesignSize(584, 354);
+const QRect DesignMemo(16, 27, 550, 38);
+
 double Luminance(QRgb colour)
 {
     const auto linear = [](int channel) {
@@ -175,9 +179,8 @@ void WindowLayoutTest::scalesWithFont_data()
     QTest::addColumn<QRect>("memo");
 
     const QString sans = QStringLiteral("DejaVu Sans");
-    QTest::addRow("design size") << sans << 11.0 << QSize(584, 354) << QRect(16, 27, 550, 38);
-    QTest::addRow("smaller keeps the design")
-        << sans << 9.0 << QSize(584, 354) << QRect(16, 27, 550, 38);
+    QTest::addRow("design size") << sans << 11.0 << DesignSize << DesignMemo;
+    QTest::addRow("smaller keeps the design") << sans << 9.0 << DesignSize << DesignMemo;
     QTest::addRow("Qt's default, 9 pt")
         << sans << 12.0 << QSize(637, 386) << QRect(17, 29, 600, 42);
     QTest::addRow("16 pt") << sans << 16 * 96 / 72.0 << QSize(1133, 687) << QRect(31, 52, 1067, 74);
@@ -208,8 +211,8 @@ void WindowLayoutTest::scalesWithFont()
     if (form.font().family() != family) {
         // The system has the design's own font (Tahoma on Windows): the window takes it at the
         // design's size, whatever the application's font.
-        leastSize = QSize(584, 354);
-        memo = QRect(16, 27, 550, 38);
+        leastSize = DesignSize;
+        memo = DesignMemo;
     }
 
     QCOMPARE(form.height(), leastSize.height());

@@ -32,7 +32,7 @@ set_dpi() {
     for key in 'HKEY_CURRENT_USER\Control Panel\Desktop' 'HKEY_CURRENT_CONFIG\Software\Fonts'; do
         wine reg add "$key" /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
     done
-    wineserver -w
+    wineserver -w 2>/dev/null || true
 }
 
 # Windows keeps Tahoma in its font folder, where Qt's font engine (DirectWrite) looks for it;
