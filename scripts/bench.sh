@@ -7,45 +7,24 @@
 # See bench/README.md.
 #
 #   scripts/bench.sh [RUNS]      RUNS: samples a figure, 15 when not given
+#   scripts/bench.sh --build     builds them only (CI, so that a change that breaks one fails)
 #
 # BENCH_BUILD_DIR names the build folder (build by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-    cmake g++ make pkg-config           # build
-    qt6-base-dev libgl-dev              # Qt 6 Widgets and Network
-    curl ca-certificates                # the requests
-    fonts-dejavu-core                   # the window's font
-    xvfb xauth xdotool                  # a private X server; typing the message
-    libxcb1-dev libxcb-xtest0-dev       # the drivers watch and click through the X server
-    libxcb-damage0-dev                  # and see the window's first drawing
-)
-optional=(
-    qt6-qpa-plugins # the X11 platform, where a release packs it apart
-)
+scripts/install-deps.sh --bench
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
-
-missing=()
-for package in "${packages[@]}"; do
-    installed "$package" || missing+=("$package")
-done
-for package in "${optional[@]}"; do
-    installed "$package" || ! apt-cache show "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+build_only=0
+if [ "${1:-}" = --build ]; then
+    build_only=1
+    shift
 fi
-
 runs=${1:-15}
 build=${BENCH_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null # the capture server
-cmake --build "$build" -j"$(nproc)" --target tellwisp-benchmarks >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tellwisp-benchmarks
+[ "$build_only" -eq 0 ] || exit 0
 bin=$(cd "$build" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tellwisp-bench.XXXXXX")

@@ -99,6 +99,9 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
     mount --bind "$cache" "$root$cache"
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        TELLWISP_CACHE_DIR="$cache" ${CI:+CI=$CI} \
+        TELLWISP_CACHE_DIR="$cache" ${CI:+CI=$CI} ${CCACHE_DIR:+CCACHE_DIR=$CCACHE_DIR} \
+        ${CCACHE_MAXSIZE:+CCACHE_MAXSIZE=$CCACHE_MAXSIZE} \
+        ${CMAKE_C_COMPILER_LAUNCHER:+CMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
+        ${CMAKE_CXX_COMPILER_LAUNCHER:+CMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
         sh -c "cd \"\$0\" && exec \"\$@\"" "$copy" "$@"
 ' sh "$root" "$cache" "$copy" "$@"

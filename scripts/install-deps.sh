@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Installs what Tellwisp Sender needs on Debian 12 or Ubuntu: by default only what building
-# and running the program takes; with --test also everything the tests use.
-# Packages already there are left alone, so this is quick after the first run.
+# Installs what Tellwisp Sender needs on Debian 12 or 13 or Ubuntu: by default only what
+# building and running the program takes; with --test also everything the tests use, with
+# --bench what the benchmarks use. Packages already there are left alone, so this is quick
+# after the first run.
 #
-#   scripts/install-deps.sh [--test]
+#   scripts/install-deps.sh [--test] [--bench]
 set -euo pipefail
 
 with_tests=0
-case ${1:-} in
-'') ;;
---test) with_tests=1 ;;
-*)
-    echo "usage: scripts/install-deps.sh [--test]" >&2
-    exit 2
-    ;;
-esac
+with_bench=0
+for option in "$@"; do
+    case $option in
+    --test) with_tests=1 ;;
+    --bench) with_bench=1 ;;
+    *)
+        echo "usage: scripts/install-deps.sh [--test] [--bench]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 # Building and running the program
 run_packages=(
@@ -40,9 +44,16 @@ packages=(
     qt6ct qt6-gtk-platformtheme # the window under other desktop palettes and fonts
     orca speech-dispatcher    # what the Orca screen reader says of the window
     weston                    # a Wayland compositor for the program's Wayland windows
+    ccache                    # CI keeps compiled objects between its runs
 )
 optional=(
     libclang-rt-dev # libFuzzer's runtime; its package name differs between releases
+)
+
+# The benchmarks, beside what the program needs
+bench_packages=(
+    xvfb xauth xdotool                          # a private X server; typing the message
+    libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev # the drivers watch and click through X
 )
 
 wanted=("${run_packages[@]}")
@@ -51,6 +62,7 @@ if [ "$with_tests" -eq 1 ]; then
     wanted+=("${packages[@]}")
     wanted_optional+=("${optional[@]}")
 fi
+[ "$with_bench" -eq 0 ] || wanted+=("${bench_packages[@]}")
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
 

@@ -54,7 +54,8 @@ qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev | sed 's/[+~-].*//')
 qt=$cache/qt-$qt_version-mingw-$(key scripts/windows/build-qt.sh)
 curl_dir=$cache/curl-mingw-$(key scripts/windows/build-curl.sh)
 
-# Builds into DEST with SCRIPT unless DEST is there; one build at a time for each DEST.
+# Builds into DEST with SCRIPT unless DEST is there; one build at a time for each DEST. Each is
+# built once, so its objects are not kept in CI's object cache.
 cached() {
     local name=$1 script=$2 dest=$3 log=build-windows/$1-build.log
     (
@@ -65,7 +66,7 @@ cached() {
         fi
         echo "$name: building into $dest (log: $log)"
         local begin=$SECONDS
-        if ! "$script" "$dest" >"$log" 2>&1; then
+        if ! CCACHE_DISABLE=1 "$script" "$dest" >"$log" 2>&1; then
             tail -n 40 "$log" >&2
             echo "$name: the build failed (log: $log)" >&2
             exit 1
@@ -222,6 +223,7 @@ done < <(find "$unpacked_zip" \( -iname '*.dll' -o -iname '*.exe' \) ! -iname 'l
 # Built again from a copy of the sources at another path, at another time, the zip is the same
 # (the program alone, without tests); so is the installer made from it.
 # A copy made in the Debian 13 root has no history: both builds then take the changelog's date.
+# This build compiles anew, none of its objects taken from CI's object cache.
 again=$work/again/tellwisp-sender-source
 mkdir -p "$again"
 epoch=()
@@ -233,7 +235,7 @@ else
     find . -path './build*' -prune -o -type f -print0
 fi | tar --null -T - -cf - | tar -C "$again" -xf -
 # shellcheck disable=SC2016 # expanded by the inner shell
-env "${epoch[@]}" TZ=Pacific/Auckland bash -c '
+env "${epoch[@]}" TZ=Pacific/Auckland CCACHE_DISABLE=1 bash -c '
     cmake -S "$1" -B "$1/build-again" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_TESTING=OFF -DCMAKE_TOOLCHAIN_FILE="$1/scripts/windows/mingw-toolchain.cmake" \
         -DTELLWISP_QT_DIR="$2" -DCMAKE_PREFIX_PATH="$2" \

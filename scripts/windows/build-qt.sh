@@ -112,7 +112,7 @@ cmake -S src -B build -G Ninja \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DCMAKE_INSTALL_PREFIX="$work/qt" \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DQT_GENERATE_SBOM=OFF -DQT_AVOID_CMAKE_ARCHIVING_API=ON \
+    -DQT_GENERATE_SBOM=OFF -DQT_AVOID_CMAKE_ARCHIVING_API=ON -DQT_UNITY_BUILD=ON \
     "${features[@]}"
 cmake --build build --parallel "$(nproc)"
 cmake --install build >/dev/null

@@ -41,6 +41,8 @@ done
 # The commit's time, as a build from it takes (the copies have no history).
 SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
+# Both builds compile anew, none of their objects taken from an object cache such as CI's.
+export CCACHE_DISABLE=1
 
 # build NAME SOURCE_FOLDER BUILD_FOLDER_NAME UMASK FILE_TIME TZ: copies the sources and builds the
 # package; prints its path.
