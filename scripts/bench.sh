@@ -12,6 +12,8 @@
 # BENCH_BUILD_DIR names the build folder (build by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/xvfb.sh
+. scripts/lib/xvfb.sh
 
 scripts/install-deps.sh --bench
 
@@ -30,13 +32,13 @@ bin=$(cd "$build" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tellwisp-bench.XXXXXX")
 # The program learns its folder from the kernel, with every link resolved.
 work=$(cd "$work" && pwd -P)
-xvfb_pid=''
 capture_pid=''
 cleanup() {
     local pid
-    for pid in $capture_pid $xvfb_pid; do
+    for pid in $capture_pid; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,11 +56,7 @@ wait_for_line() {
     return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for_line "$work/display"
-export DISPLAY=":$(head -n1 "$work/display")"
+xvfb_start "$work"
 
 # Every program runs from the same folder, with the credentials file beside it.
 app_id=tw-bench-app

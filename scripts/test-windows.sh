@@ -19,6 +19,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# shellcheck source=scripts/lib/xvfb.sh
+. scripts/lib/xvfb.sh
 
 # What a run leaves in build-windows/ to look at.
 results=(TellwispSender-1.2.0-win64.zip TellwispSender-1.2.0-win64.msi acceptance-artifacts
@@ -98,7 +100,6 @@ cmake --build build -j"$(nproc)" --target tellwisp-capture-server >/dev/null
 
 # --- Wine on a private X server --------------------------------------------------------------
 work=$(mktemp -d "${TMPDIR:-/tmp}/tellwisp-windows.XXXXXX")
-xvfb_pid=''
 capture_pid=''
 prefixes=()
 cleanup() {
@@ -106,9 +107,10 @@ cleanup() {
     for prefix in "${prefixes[@]}"; do
         WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     done
-    for pid in $capture_pid $xvfb_pid; do
+    for pid in $capture_pid; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
+    xvfb_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -126,12 +128,7 @@ wait_for_line() {
     return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-wait_for_line "$work/display"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+xvfb_start "$work" 1280x1024x24
 # No Mono or Gecko installers, and no Wine messages among the tests' output.
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 unset WINEPATH

@@ -34,6 +34,8 @@ readonly TW_SETTLE=0.3
 readonly TW_KEYBOARD_EXTRAS='é«»😀'
 TW_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 readonly TW_LIB_DIR
+# shellcheck source=scripts/lib/xvfb.sh
+. "$TW_LIB_DIR/../../scripts/lib/xvfb.sh"
 
 # The control rectangles of the main window at its design size: left, top, width, height.
 declare -A TW_RECT=(
@@ -197,18 +199,11 @@ tw_poll() {
     done
 }
 
-# The screen is TW_SCREEN when set, else 1024x768x24. Key repeat is off (-r): on a busy machine
-# xdotool may be held up between pressing and releasing a key for longer than the repeat delay,
-# and the server would type the key again.
+# The screen is TW_SCREEN when set, else 1024x768x24.
 tw_start_x() {
     tw_require Xvfb:xvfb xdotool:xdotool xwininfo:x11-utils import:imagemagick
-    : >"$TW_DIR/display"
-    Xvfb -displayfd 3 -screen 0 "${TW_SCREEN:-1024x768x24}" -r -nolisten tcp -noreset \
-        3>"$TW_DIR/display" >"$TW_DIR/xvfb.log" 2>&1 &
-    TW_XVFB_PID=$!
-    tw_poll 20 tw_display_ready || tw_fail "Xvfb did not start"
-    DISPLAY=":$(head -n1 "$TW_DIR/display")"
-    export DISPLAY
+    xvfb_start "$TW_DIR" "${TW_SCREEN:-1024x768x24}" || tw_fail "Xvfb did not start"
+    TW_XVFB_PID=$XVFB_PID
     TW_DISPLAY_SETTINGS=(DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb)
     tw_log "X server on $DISPLAY"
     local keysyms
@@ -229,12 +224,6 @@ tw_keysyms() {
         fi
         echo "$code"
     done
-}
-
-tw_display_ready() {
-    tw_running "$TW_XVFB_PID" || tw_fail "Xvfb ended"
-    [[ $(tail -c1 "$TW_DIR/display") == '' && -s $TW_DIR/display ]] || return 1
-    DISPLAY=":$(head -n1 "$TW_DIR/display")" xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
 # Writes the credentials file beside the program copy.
