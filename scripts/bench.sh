@@ -24,7 +24,7 @@ if [ "${1:-}" = --build ]; then
 fi
 runs=${1:-15}
 build=${BENCH_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null # the capture server
+cmake --preset test -B "$build" >/dev/null # the capture server
 cmake --build "$build" -j"$(nproc)" --target tellwisp-benchmarks
 [ "$build_only" -eq 0 ] || exit 0
 bin=$(cd "$build" && pwd)

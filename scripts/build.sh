@@ -3,5 +3,5 @@
 # program alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
+cmake --preset test
 cmake --build build -j"$(nproc)"

@@ -11,8 +11,7 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DTELLWISP_FUZZ=ON -DBUILD_TESTING=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --preset fuzz
 cmake --build build-fuzz -j"$(nproc)" --target ProfileFileFuzzer JsonEscapeFuzzer RequestFuzzer \
     MemoEditFuzzer
 

@@ -9,8 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+options=()
 [ -f build/CMakeCache.txt ] || options+=(-DBUILD_TESTING=OFF)
-cmake -S . -B build "${options[@]}"
+cmake --preset run "${options[@]}"
 cmake --build build -j"$(nproc)" --target TellwispSender
 exec build/TellwispSender

@@ -80,22 +80,15 @@ cached qt scripts/windows/build-qt.sh "$qt"
 cached curl scripts/windows/build-curl.sh "$curl_dir"
 
 # --- The program, its tests and the zip -----------------------------------------------------
-multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
-    -DCMAKE_TOOLCHAIN_FILE="$root/scripts/windows/mingw-toolchain.cmake" \
-    -DTELLWISP_QT_DIR="$qt" -DCMAKE_PREFIX_PATH="$qt" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/scripts/windows/run-under-wine.sh" >/dev/null
+export TELLWISP_QT_DIR=$qt
+cmake --preset windows >/dev/null
 cmake --build build-windows -j"$(nproc)"
 (cd build-windows && cpack -G ZIP >/dev/null)
 zip=build-windows/TellwispSender-1.2.0-win64.zip
 echo "Built the program, its tests and $zip ($(elapsed))"
 
 # The capture server runs here, on the build machine's own Qt.
-# (scripts/run.sh may have configured build/ without the tests.)
-build_type=()
-[ -f build/CMakeCache.txt ] || build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-cmake -S . -B build "${build_type[@]}" -DBUILD_TESTING=ON >/dev/null
+cmake --preset test >/dev/null
 cmake --build build -j"$(nproc)" --target tellwisp-capture-server >/dev/null
 
 # --- Wine on a private X server --------------------------------------------------------------
@@ -233,12 +226,10 @@ else
 fi | tar --null -T - -cf - | tar -C "$again" -xf -
 # shellcheck disable=SC2016 # expanded by the inner shell
 env "${epoch[@]}" TZ=Pacific/Auckland CCACHE_DISABLE=1 bash -c '
-    cmake -S "$1" -B "$1/build-again" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_TESTING=OFF -DCMAKE_TOOLCHAIN_FILE="$1/scripts/windows/mingw-toolchain.cmake" \
-        -DTELLWISP_QT_DIR="$2" -DCMAKE_PREFIX_PATH="$2" \
-        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$3/cmake" &&
-    cmake --build "$1/build-again" -j"$(nproc)" &&
-    (cd "$1/build-again" && cpack -G ZIP)' - "$again" "$qt" "$multiarch" >"$work/zip-again.log" 2>&1 ||
+    cd "$1" &&
+    cmake --preset windows -B build-again -DBUILD_TESTING=OFF &&
+    cmake --build build-again -j"$(nproc)" &&
+    (cd build-again && cpack -G ZIP)' - "$again" >"$work/zip-again.log" 2>&1 ||
     { tail -n 40 "$work/zip-again.log" >&2; echo "test-windows: the second build failed" >&2; exit 1; }
 if ! cmp "$zip" "$again/build-again/$(basename "$zip")"; then
     cp "$again/build-again/$(basename "$zip")" "build-windows/again-$(basename "$zip")"

@@ -10,7 +10,7 @@ scripts/build.sh
 # A short bounded run of each fuzzer
 scripts/fuzz.sh 30
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTELLWISP_SANITIZE=ON
+cmake --preset sanitize
 cmake --build build-sanitize -j"$(nproc)"
 ctest --test-dir build-sanitize --output-on-failure -j2 -LE acceptance
 

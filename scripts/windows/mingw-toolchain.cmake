@@ -15,3 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Debian's Qt source leaves its plugins' packages unloaded unless asked; the portable folder
 # takes the platform and style plugins by their targets.
 set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
+# moc, rcc and uic come from the build machine's Qt of the same version, whose CMake packages
+# Debian keeps under the multiarch folder.
+if(NOT QT_HOST_PATH_CMAKE_DIR)
+    execute_process(COMMAND dpkg-architecture -qDEB_BUILD_MULTIARCH
+        OUTPUT_VARIABLE build_multiarch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${build_multiarch}/cmake)
+endif()
