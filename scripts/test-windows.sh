@@ -15,9 +15,12 @@
 #     end-to-end test sending through curl.exe to the local HTTPS capture server.
 #
 # TELLWISP_CACHE_DIR names the cache folder (by default ~/.cache/tellwisp-sender). Arguments
-# go to ctest, for example -R Composer to run some tests only.
+# go to ctest, for example -R Composer to run some tests only; --toolkit alone makes the
+# toolkit and curl (step 1) and nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+toolkit_only=0
+[ "${1:-}" != --toolkit ] || toolkit_only=1
 root=$PWD
 # shellcheck source=scripts/lib/xvfb.sh
 . scripts/lib/xvfb.sh
@@ -29,6 +32,7 @@ results=(TellwispSender-1.2.0-win64.zip TellwispSender-1.2.0-win64.msi acceptanc
 # The toolkit is built with Debian 13's compilers and host tools, and tested under its Wine.
 # shellcheck disable=SC1091 # the system's own description
 if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; then
+    [ "$toolkit_only" -eq 0 ] || exec scripts/debian13-root.sh scripts/test-windows.sh --toolkit
     status=0
     scripts/debian13-root.sh scripts/test-windows.sh "$@" || status=$?
     built=$(scripts/debian13-root.sh --copy-path)/build-windows
@@ -45,8 +49,6 @@ scripts/windows/install-deps.sh
 started=$SECONDS
 elapsed() { echo "$((SECONDS - started)) s"; }
 mkdir -p build-windows
-# No result of an earlier run is left to pass for this one's.
-rm -rf "${results[@]/#/build-windows/}"
 
 # --- The toolkit and curl, from the cache or built now --------------------------------------
 cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
@@ -78,6 +80,10 @@ cached() {
 }
 cached qt scripts/windows/build-qt.sh "$qt"
 cached curl scripts/windows/build-curl.sh "$curl_dir"
+[ "$toolkit_only" -eq 0 ] || exit 0
+
+# No result of an earlier run is left to pass for this one's.
+rm -rf "${results[@]/#/build-windows/}"
 
 # --- The program, its tests and the zip -----------------------------------------------------
 export TELLWISP_QT_DIR=$qt
