@@ -106,7 +106,8 @@ for feature in "${off[@]}"; do
 done
 
 # The MIME database inside Qt6Core.dll is compressed by `gzip -n` rather than CMake's own
-# archiver, which writes the time of the build into the gzip header.
+# archiver, which writes the time of the build into the gzip header. The sources are compiled
+# in batches (a unity build), which takes far less time than one by one.
 cmake -S src -B build -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$work/toolchain.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
