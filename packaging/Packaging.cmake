@@ -149,4 +149,28 @@ if(WIN32)
     set(CPACK_PACKAGE_FILE_NAME TellwispSender-${CPACK_PACKAGE_VERSION}-win64)
 endif()
 
+# The packages' version, and the zip's name where it is set here, for the scripts that make and
+# check them: a shell file in the build folder.
+set(package_env "TELLWISP_PACKAGE_VERSION=${CPACK_PACKAGE_VERSION}\n")
+if(CPACK_PACKAGE_FILE_NAME)
+    string(APPEND package_env "TELLWISP_PACKAGE_FILE_NAME=${CPACK_PACKAGE_FILE_NAME}\n")
+endif()
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/packaging/package.env CONTENT "${package_env}")
+
+# The changelog, the metainfo's releases and the manual page's header are written by hand for
+# each release. In each FILE the first line that PATTERN matches is the newest entry, whose
+# version, PATTERN's group, must be the one being built.
+function(tellwisp_check_release_record file pattern)
+    file(STRINGS ${file} newest REGEX "${pattern}" LIMIT_COUNT 1)
+    string(REGEX MATCH "${pattern}" newest "${newest}")
+    if(NOT CMAKE_MATCH_1 STREQUAL CPACK_PACKAGE_VERSION)
+        message(FATAL_ERROR "The newest entry of ${file} is for '${CMAKE_MATCH_1}', but the "
+            "version in project() gives packages of ${CPACK_PACKAGE_VERSION}: the two must agree.")
+    endif()
+endfunction()
+tellwisp_check_release_record(packaging/changelog "^tellwisp-sender \\(([^)]*)\\)")
+tellwisp_check_release_record(resources/${TELLWISP_COMPONENT_ID}.metainfo.xml
+    "<release version=\"([^\"]*)\"")
+tellwisp_check_release_record(resources/TellwispSender.1 "^\\.TH .*\"Tellwisp Sender ([^\"]*)\"")
+
 include(CPack)

@@ -3,15 +3,16 @@
 # unpacks the zip and hands its folder to wixl (Debian packages wixl, msitools and faketime)
 # with packaging/TellwispSender.wxs.
 #
-#   windows-msi.sh ZIP MSI [VERSION]
+#   windows-msi.sh ZIP MSI VERSION
 #
-# VERSION (a.b.c) is read from the zip's name (TellwispSender-a.b.c-win64.zip) unless given.
-# The product code follows from the version and the package code from the version and the
-# zip's contents, so that the same zip gives the same installer; its own time is the zip's.
+# VERSION (a.b.c) is the build's, TELLWISP_PACKAGE_VERSION in its packaging/package.env (or an
+# earlier one, to test an upgrade). The product code follows from the version and the package
+# code from the version and the zip's contents, so that the same zip gives the same installer;
+# its own time is the zip's.
 set -euo pipefail
 zip=$(realpath "$1")
 msi=$2
-version=${3:-$(basename "$zip" | sed -n 's/^TellwispSender-\([0-9.]*\)-win64\.zip$/\1/p')}
+version=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 wxs=$here/TellwispSender.wxs
 icon=$here/../resources/icons/tellwisp-sender.ico
@@ -20,7 +21,7 @@ fail() {
     echo "windows-msi: $*" >&2
     exit 1
 }
-[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no version a.b.c given or in the zip's name"
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no version a.b.c given"
 for tool in wixl msibuild faketime unzip python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/windows/install-deps.sh)"
 done

@@ -4,12 +4,12 @@
 # screenshots are then copied into build-windows/ here):
 #  1. the toolkit (Qt 6.8 for Windows) and curl.exe, each built once from Debian's sources and
 #     kept in a cache folder outside the project, keyed by the script that builds it;
-#  2. the program, its tests and the portable zip build-windows/TellwispSender-1.2.0-win64.zip;
+#  2. the program, its tests and the portable zip build-windows/TellwispSender-VERSION-win64.zip;
 #  3. the zip, unpacked into an empty folder of a fresh Wine prefix, must start its window,
 #     whose screenshots must show the design: 584 by 354 pixels (times the scale factor), its
 #     captions in Tahoma, the bold ones bold (tests/windows/design_window.sh); the licences in
 #     the zip; no link time in its DLLs and programs; the zip, and the installer
-#     build-windows/TellwispSender-1.2.0-win64.msi, made again the same; the installer
+#     build-windows/TellwispSender-VERSION-win64.msi, made again the same; the installer
 #     upgrading an earlier version, starting the program and uninstalling in a fresh prefix;
 #  4. every test under Wine, in a private prefix where curl is installed as on Windows, the
 #     end-to-end test sending through curl.exe to the local HTTPS capture server.
@@ -25,9 +25,9 @@ root=$PWD
 # shellcheck source=scripts/lib/xvfb.sh
 . scripts/lib/xvfb.sh
 
-# What a run leaves in build-windows/ to look at.
-results=(TellwispSender-1.2.0-win64.zip TellwispSender-1.2.0-win64.msi acceptance-artifacts
-    again-TellwispSender-1.2.0-win64.zip)
+# What a run leaves in build-windows/ to look at (patterns: the packages' names hold the version).
+results=('TellwispSender-*-win64.zip' 'TellwispSender-*-win64.msi' acceptance-artifacts
+    'again-TellwispSender-*-win64.zip')
 
 # The toolkit is built with Debian 13's compilers and host tools, and tested under its Wine.
 # shellcheck disable=SC1091 # the system's own description
@@ -37,9 +37,10 @@ if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; th
     scripts/debian13-root.sh scripts/test-windows.sh "$@" || status=$?
     built=$(scripts/debian13-root.sh --copy-path)/build-windows
     mkdir -p build-windows
+    # shellcheck disable=SC2086 # the patterns are to match
     for made in "${results[@]}"; do
-        rm -rf "build-windows/$made"
-        [ ! -e "$built/$made" ] || cp -R "$built/$made" build-windows/
+        rm -rf build-windows/$made
+        for found in "$built"/$made; do [ ! -e "$found" ] || cp -R "$found" build-windows/; done
     done
     exit "$status"
 fi
@@ -83,14 +84,17 @@ cached curl scripts/windows/build-curl.sh "$curl_dir"
 [ "$toolkit_only" -eq 0 ] || exit 0
 
 # No result of an earlier run is left to pass for this one's.
-rm -rf "${results[@]/#/build-windows/}"
+# shellcheck disable=SC2068 # the patterns are to match
+rm -rf ${results[@]/#/build-windows/}
 
 # --- The program, its tests and the zip -----------------------------------------------------
 export TELLWISP_QT_DIR=$qt
 cmake --preset windows >/dev/null
 cmake --build build-windows -j"$(nproc)"
 (cd build-windows && cpack -G ZIP >/dev/null)
-zip=build-windows/TellwispSender-1.2.0-win64.zip
+# shellcheck source=/dev/null # the build's own: the packages' version and the zip's name
+source build-windows/packaging/package.env
+zip=build-windows/$TELLWISP_PACKAGE_FILE_NAME.zip
 echo "Built the program, its tests and $zip ($(elapsed))"
 
 # The capture server runs here, on the build machine's own Qt.
@@ -156,7 +160,7 @@ if find "$work/zip" -iname '*.ini' | grep -q .; then
     echo "test-windows: the zip holds a credentials file" >&2
     exit 1
 fi
-cp -R "$work/zip/TellwispSender-1.2.0-win64/." "$unpacked/"
+cp -R "$work/zip/$TELLWISP_PACKAGE_FILE_NAME/." "$unpacked/"
 printf '[Tellwisp Keys]\r\nAppID=zip-check\r\nSecret=zip-check-secret\r\n' \
     >"$unpacked/TellwispSender.ini"
 (cd "$unpacked" && WINEPREFIX=$zip_prefix WINEPATH=$curl_folder wine TellwispSender.exe \
@@ -187,7 +191,7 @@ echo "The window measured as designed under Wine ($(elapsed))"
 
 # --- Licences, reproducibility and the installer ---------------------------------------------
 # The licences travel with the files: every DLL of the zip is named in the third-party notice.
-unpacked_zip=$work/zip/TellwispSender-1.2.0-win64
+unpacked_zip=$work/zip/$TELLWISP_PACKAGE_FILE_NAME
 for required in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
     if [ ! -s "$unpacked_zip/$required" ]; then
         echo "test-windows: the zip holds no $required" >&2
@@ -242,9 +246,9 @@ if ! cmp "$zip" "$again/build-again/$(basename "$zip")"; then
     echo "test-windows: the zip built again differs (kept as build-windows/again-$(basename "$zip"))" >&2
     exit 1
 fi
-msi=build-windows/TellwispSender-1.2.0-win64.msi
-packaging/windows-msi.sh "$zip" "$msi"
-packaging/windows-msi.sh "$zip" "$work/again.msi"
+msi=build-windows/$TELLWISP_PACKAGE_FILE_NAME.msi
+packaging/windows-msi.sh "$zip" "$msi" "$TELLWISP_PACKAGE_VERSION"
+packaging/windows-msi.sh "$zip" "$work/again.msi" "$TELLWISP_PACKAGE_VERSION"
 if ! cmp "$msi" "$work/again.msi"; then
     echo "test-windows: two installers made from the same zip differ" >&2
     exit 1
@@ -288,8 +292,8 @@ msiexec_in_prefix /i "$work/earlier.msi"
 [ "$(listed_products)" = 'Tellwisp Sender|1.1.0|Tellwisp' ] ||
     msi_fail "after installing 1.1.0, Apps lists: $(listed_products)"
 msiexec_in_prefix /i "$msi"
-[ "$(listed_products)" = 'Tellwisp Sender|1.2.0|Tellwisp' ] ||
-    msi_fail "after the upgrade to 1.2.0, Apps lists: $(listed_products)"
+[ "$(listed_products)" = "Tellwisp Sender|$TELLWISP_PACKAGE_VERSION|Tellwisp" ] ||
+    msi_fail "after the upgrade to $TELLWISP_PACKAGE_VERSION, Apps lists: $(listed_products)"
 
 installed=$(find "$msi_prefix/drive_c/users" -type d -path '*/AppData/Local/Programs/Tellwisp Sender')
 [ -n "$installed" ] || msi_fail "nothing in the user's AppData/Local/Programs/Tellwisp Sender"

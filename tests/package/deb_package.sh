@@ -44,7 +44,9 @@ out=$build/package
 rm -rf "$out"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$build/package.log" 2>&1 ||
     { cat "$build/package.log" >&2; tw_fail "cpack could not build the package"; }
-deb=$out/${PACKAGE}_1.2.0_$(dpkg --print-architecture).deb
+# shellcheck source=/dev/null # the build's own: the packages' version
+source "$build/packaging/package.env"
+deb=$out/${PACKAGE}_${TELLWISP_PACKAGE_VERSION}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || tw_fail "no $(basename "$deb") in $out: $(ls "$out")"
 tw_log "built $(basename "$deb")"
 

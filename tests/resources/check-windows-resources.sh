@@ -1,15 +1,23 @@
 #!/bin/sh
 # Compiles the program's Windows resource script with the MinGW resource compiler, reads the
-# result back and checks that the icon group, the version block and the manifest came through.
+# result back and checks that the icon group, the version block and the manifest came through,
+# with the versions the design gives them.
 #
-# Usage: check-windows-resources.sh WINDRES PREPROCESSOR RESOURCE_DIR WORK_DIR
+# Usage: check-windows-resources.sh WINDRES PREPROCESSOR RESOURCE_SCRIPT RESOURCE_DIR WORK_DIR
 #   PREPROCESSOR is a C compiler driver (gcc, clang) that windres runs with -E.
+#   RESOURCE_SCRIPT is the script the build made, beside its manifest; RESOURCE_DIR the sources'
+#   resources folder, which holds the icon.
 set -u
 
 windres=$1
 preprocessor=$2
-resources=$3
-work=$4
+script=$3
+resources=$4
+work=$5
+
+# The version block as designed: the program's file version and the product's.
+file_version=1.2.0.0
+product_version=1.0.0.0
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,7 +30,7 @@ rm -f "$object" "$decoded"
 
 "$windres" --preprocessor="$preprocessor" --preprocessor-arg=-E --preprocessor-arg=-xc \
     --preprocessor-arg=-DRC_INVOKED --input-format=rc --output-format=coff \
-    -I "$resources" -i "$resources/TellwispSender.rc" -o "$object" ||
+    -I "$resources" -i "$script" -o "$object" ||
     fail "the resource compiler rejected TellwispSender.rc"
 
 # windres writes a compiled resource object back out as a resource script; comparing its
@@ -44,11 +52,11 @@ for size in '\020' '\040' '\060' '\100' '\200' '\000'; do
 done
 
 expect '1 VERSIONINFO'
-expect 'FILEVERSION 1, 2, 0, 0'
-expect 'PRODUCTVERSION 1, 0, 0, 0'
+expect "FILEVERSION $(echo "$file_version" | sed 's/\./, /g')"
+expect "PRODUCTVERSION $(echo "$product_version" | sed 's/\./, /g')"
 expect 'BLOCK "040904B0"'
-expect 'VALUE "FileVersion", "1.2.0.0"'
-expect 'VALUE "ProductVersion", "1.0.0.0"'
+expect "VALUE \"FileVersion\", \"$file_version\""
+expect "VALUE \"ProductVersion\", \"$product_version\""
 expect 'VALUE "FileDescription", "Tellwisp Sender"'
 expect 'VALUE "ProductName", "Tellwisp Sender"'
 expect 'VALUE "InternalName", "TellwispSender.exe"'
@@ -56,7 +64,7 @@ expect 'VALUE "OriginalFilename", "TellwispSender.exe"'
 expect 'VALUE "Translation", 0x409, 1200'
 
 # Version strings are stored as UTF-16 text.
-utf16=$(printf '1\000.\0002\000.\0000\000.\0000\000' | od -An -tx1 | tr -d ' \n')
+utf16=$(printf '%s' "$file_version" | sed 's/./&\n/g' | tr '\n' '\000' | od -An -tx1 | tr -d ' \n')
 od -An -tx1 -v "$object" | tr -d ' \n' | grep -q "$utf16" ||
     fail "the file version is not stored as UTF-16 text"
 
@@ -64,6 +72,8 @@ od -An -tx1 -v "$object" | tr -d ' \n' | grep -q "$utf16" ||
 expect '1 24 /* RT_MANIFEST */'
 grep -F -q 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' "$decoded" ||
     fail "the manifest does not ask for version 6 of the common controls"
+grep -F -q "name=\"\"Tellwisp.TellwispSender\"\" version=\"\"$file_version\"\"" "$decoded" ||
+    fail "the manifest does not name the program in version $file_version"
 grep -F -q 'requestedExecutionLevel level=""asInvoker""' "$decoded" ||
     fail "the manifest does not ask for the execution level asInvoker"
 
