@@ -6,14 +6,14 @@
 #include "composer/CaptionLabel.h"
 #include "composer/ControlPlacement.h"
 #include "composer/CounterLabel.h"
+#include "composer/DanglingSurrogateRemover.h"
+#include "composer/FrameRepainter.h"
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "composer/OptionCheckBox.h"
 #include "composer/OptionField.h"
 #include "composer/ReadableColor.h"
-#include "composer/WholeCharacterValidator.h"
-#include "composer/WholeFrame.h"
-#include "composer/WholeTextBold.h"
+#include "composer/ScreenOnlyBoldHighlighter.h"
 #include "composer/WindowFont.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
@@ -47,7 +47,7 @@ QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& o
     field->setToolTip(hint);
     field->setAccessibleName(option);
     field->setAccessibleDescription(hint);
-    field->setValidator(new WholeCharacterValidator(field));
+    field->setValidator(new DanglingSurrogateRemover(field));
     // No limit of the edit's own (32,767 by default): a field without a limit of the program's
     // takes a URL of any length, such as a data: URL. The limited fields set theirs after this.
     field->setMaxLength(std::numeric_limits<int>::max());
@@ -166,9 +166,9 @@ void TFormMain::CreateControls()
     MemoNotificationText->SetMaxLength(MessageMaxLength);
     // Bold on the screen, plain in the characters' formats that screen readers read.
     MemoNotificationText->setFont(ScaledFont(font(), 1));
-    new WholeTextBold(MemoNotificationText->document());
+    new ScreenOnlyBoldHighlighter(MemoNotificationText->document());
     MemoNotificationText->setFrameStyle(QFrame::Box | QFrame::Plain);
-    new WholeFrame(MemoNotificationText);
+    new FrameRepainter(MemoNotificationText);
     MemoNotificationText->setAccessibleName(QStringLiteral("Notification text"));
     MemoNotificationText->setAccessibleDescription(QStringLiteral("Enter notification text"));
     // Screen readers say the memo's count with it.
