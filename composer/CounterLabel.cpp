@@ -35,8 +35,8 @@ QAccessibleInterface* CounterAccessibleFactory(const QString& className, QObject
     return nullptr;
 }
 
-// The counts told while typing: few enough not to drown the typed letters.
-constexpr int TellingCounts[] = {20, 10, 0};
+// The counts announced while typing: few enough not to drown the typed letters.
+constexpr int AnnouncedCounts[] = {20, 10, 0};
 
 } // namespace
 
@@ -62,27 +62,27 @@ void CounterLabel::ShowCount(int left)
     if (countedField_ != nullptr) {
         ShowCountWithField(countedField_, SpokenText());
     }
-    // A paste may jump over a telling count: the count it falls to is told instead.
-    for (int telling : TellingCounts) {
-        if (before > telling && left <= telling) {
-            TellCount();
+    // A paste may jump over an announced count: the count it falls to is announced instead.
+    for (int announced : AnnouncedCounts) {
+        if (before > announced && left <= announced) {
+            AnnounceCount();
             return;
         }
     }
 }
 
-void CounterLabel::TellCount()
+void CounterLabel::AnnounceCount()
 {
-    // Told once the change that asks for it is complete, with the count it leaves; a change
-    // that both reaches a telling count and is cut short tells it once.
-    if (tellPending_) {
+    // Announced once the change that asks for it is complete, with the count it leaves; a
+    // change that both reaches an announced count and is cut short announces it once.
+    if (announcementPending_) {
         return;
     }
-    tellPending_ = true;
+    announcementPending_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            tellPending_ = false;
+            announcementPending_ = false;
             notice_->Say(SpokenText());
         },
         Qt::QueuedConnection);

@@ -163,7 +163,7 @@ void TFormMain::CreateControls()
 
     MemoNotificationText = new NotificationMemo(this);
     MemoNotificationText->setObjectName(QStringLiteral("MemoNotificationText"));
-    MemoNotificationText->SetMaxLength(MessageMaxLength);
+    MemoNotificationText->SetSentLengthLimit(MessageMaxLength);
     // Bold on the screen, plain in the characters' formats that screen readers read.
     MemoNotificationText->setFont(ScaledFont(font(), 1));
     new ScreenOnlyBoldHighlighter(MemoNotificationText->document());
@@ -359,8 +359,8 @@ void TFormMain::ConnectHandlers()
             &TFormMain::MemoNotificationTextChange);
     connect(EditLongText, &QLineEdit::textChanged, this, &TFormMain::EditLongTextChange);
     connect(MemoNotificationText, &NotificationMemo::InputRefused, Label2,
-            &CounterLabel::TellCount);
-    connect(EditLongText, &QLineEdit::inputRejected, Label4, &CounterLabel::TellCount);
+            &CounterLabel::AnnounceCount);
+    connect(EditLongText, &QLineEdit::inputRejected, Label4, &CounterLabel::AnnounceCount);
     // toggled, unlike clicked, comes with every change of the checked state, also when a
     // handler sets it, and never when the state stays.
     connect(CBOwnIcon, &QCheckBox::toggled, this, &TFormMain::CBOwnIconClick);

@@ -317,12 +317,12 @@ int NotificationMemo::Room(const QTextCursor& cursor) const
 {
     const int kept =
         TextLength() - CountedLength(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
-    return qMax(0, maxLength_ - kept);
+    return qMax(0, sentLengthLimit_ - kept);
 }
 
 void NotificationMemo::KeepWithinLimit(int position, int /*removed*/, int added)
 {
-    const int excess = TextLength() - maxLength_;
+    const int excess = TextLength() - sentLengthLimit_;
     if (excess <= 0) {
         return;
     }

@@ -34,7 +34,10 @@ class NotificationMemo : public QPlainTextEdit
 public:
     explicit NotificationMemo(QWidget* parent = nullptr);
 
-    void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+    // The most UTF-16 code units that Text() may hold, every line break counted as its CR LF.
+    // Unlike QLineEdit's maximum length, it cuts only what goes in: setting it leaves the text
+    // already in the memo as it is.
+    void SetSentLengthLimit(int codeUnits) { sentLengthLimit_ = codeUnits; }
 
     // The text with CR LF line breaks, as the rest of the program reads it.
     QString Text() const;
@@ -66,7 +69,7 @@ private:
     // frame marks.
     void InsertFitting(QTextCursor& cursor, const QString& text);
 
-    int maxLength_ = 32767;
+    int sentLengthLimit_ = 32767;
 };
 
 } // namespace tellwisp

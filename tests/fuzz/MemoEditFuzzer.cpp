@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace tellwisp;
     Memo memo;
-    memo.SetMaxLength(Limit);
+    memo.SetSentLengthLimit(Limit);
     Input input{data, size};
     QString model;
     // Every text the memo held since its history last began, which undo and redo may bring back.

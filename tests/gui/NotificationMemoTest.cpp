@@ -61,7 +61,7 @@ private:
 void NotificationMemoTest::init()
 {
     memo_ = std::make_unique<NotificationMemo>();
-    memo_->SetMaxLength(107);
+    memo_->SetSentLengthLimit(107);
     refused_ = std::make_unique<QSignalSpy>(memo_.get(), &NotificationMemo::InputRefused);
     changed_ = std::make_unique<QSignalSpy>(memo_.get(), &QPlainTextEdit::textChanged);
 }
