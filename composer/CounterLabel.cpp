@@ -2,38 +2,11 @@
 
 #include "composer/SpokenNotice.h"
 
-#include <QAccessibleWidget>
-
 #include <utility>
 
 namespace tellwisp {
 
 namespace {
-
-// The counter's accessible name follows its number.
-class CounterAccessible : public QAccessibleWidget
-{
-public:
-    explicit CounterAccessible(CounterLabel* counter)
-        : QAccessibleWidget(counter, QAccessible::StaticText)
-    {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name) {
-            return static_cast<const CounterLabel*>(widget())->SpokenText();
-        }
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* CounterAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(CounterLabel::staticMetaObject.className())) {
-        return new CounterAccessible(static_cast<CounterLabel*>(object));
-    }
-    return nullptr;
-}
 
 // The counts announced while typing: few enough not to drown the typed letters.
 constexpr int AnnouncedCounts[] = {20, 10, 0};
@@ -43,7 +16,6 @@ constexpr int AnnouncedCounts[] = {20, 10, 0};
 CounterLabel::CounterLabel(const QString& countedText, QWidget* parent)
     : QLabel(parent), countedText_(countedText), notice_(new SpokenNotice(this))
 {
-    QAccessible::installFactory(CounterAccessibleFactory); // once: Qt ignores a repeat
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -93,6 +65,18 @@ QString CounterLabel::SpokenText() const
     return countedText_ + QStringLiteral(": ") + text() +
            (text() == QLatin1String("1") ? QStringLiteral(" character left")
                                          : QStringLiteral(" characters left"));
+}
+
+CounterAccessible::CounterAccessible(CounterLabel* counter)
+    : QAccessibleWidget(counter, QAccessible::StaticText)
+{}
+
+QString CounterAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name) {
+        return static_cast<const CounterLabel*>(widget())->SpokenText();
+    }
+    return QAccessibleWidget::text(t);
 }
 
 } // namespace tellwisp

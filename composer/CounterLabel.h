@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace tellwisp {
@@ -36,6 +37,16 @@ private:
     bool announcementPending_ = false;
     SpokenNotice* notice_ = nullptr;
     QWidget* countedField_ = nullptr;
+};
+
+// What assistive technologies see of a counter: a label named by what it says, which follows
+// its number.
+class CounterAccessible : public QAccessibleWidget
+{
+public:
+    explicit CounterAccessible(CounterLabel* counter);
+
+    QString text(QAccessible::Text t) const override;
 };
 
 } // namespace tellwisp

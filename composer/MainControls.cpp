@@ -18,7 +18,6 @@
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
 
-#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -113,16 +112,6 @@ void SetTextColour(QWidget* control, QPalette::ColorRole text, QPalette::ColorRo
     control->setPalette(palette);
 }
 
-// The window is a frame named by its title to assistive technologies; a plain QWidget would
-// be a filler.
-QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(TFormMain::staticMetaObject.className())) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    }
-    return nullptr;
-}
-
 // Makes Return and Enter press a focused button, as Space does. Not QPushButton::setAutoDefault:
 // a focused auto-default button is drawn as the default one, which the design has none of.
 class ButtonKeys : public QObject
@@ -148,7 +137,6 @@ protected:
 
 void TFormMain::CreateControls()
 {
-    QAccessible::installFactory(WindowAccessibleFactory); // once: Qt ignores a repeat
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QLatin1String(ApplicationTitle));
     setWindowIcon(ProgramIcon());

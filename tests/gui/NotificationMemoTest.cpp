@@ -3,6 +3,8 @@
 
 #include "composer/NotificationMemo.h"
 
+#include "composer/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -45,6 +47,7 @@ class NotificationMemoTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void editKeepsTheLimit_data();
@@ -57,6 +60,11 @@ private:
     std::unique_ptr<QSignalSpy> refused_;
     std::unique_ptr<QSignalSpy> changed_;
 };
+
+void NotificationMemoTest::initTestCase()
+{
+    InstallAccessibleFactory(); // as the program does: assistive edits go through the memo
+}
 
 void NotificationMemoTest::init()
 {
