@@ -5,6 +5,7 @@
 
 #include "app/ProgramIcon.h"
 #include "app/ProgramInfo.h"
+#include "composer/AccessibleFactory.h"
 #include "platform/DesktopPlatform.h"
 
 #include <QApplication>
@@ -26,6 +27,9 @@ int main(int argc, char* argv[])
     QMetaObject::invokeMethod(
         &application, [] { QApplication::setWindowIcon(tellwisp::ProgramIcon()); },
         Qt::QueuedConnection);
+
+    // Before the window, whose controls assistive technologies may ask for as they are made.
+    tellwisp::InstallAccessibleFactory();
 
     tellwisp::DesktopPlatform platform;
     // Every top-level window has its own taskbar entry on the desktops we run on, so the main

@@ -91,7 +91,7 @@ int RunMemo()
 {
     QWidget window;
     auto* memo = new NotificationMemo(&window);
-    memo->SetMaxLength(107);
+    memo->SetSentLengthLimit(107);
     memo->setGeometry(16, 27, 550, 38);
     window.resize(584, 354);
     window.show();

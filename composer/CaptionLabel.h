@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace tellwisp {
@@ -13,6 +14,16 @@ class CaptionLabel : public QLabel
     Q_OBJECT
 public:
     CaptionLabel(const QString& caption, QWidget* parent);
+};
+
+// What assistive technologies see of a caption: its words, and a label not shown.
+class CaptionAccessible : public QAccessibleWidget
+{
+public:
+    explicit CaptionAccessible(CaptionLabel* caption);
+
+    QString text(QAccessible::Text t) const override;
+    QAccessible::State state() const override;
 };
 
 } // namespace tellwisp

@@ -2,48 +2,20 @@
 
 #include "composer/SpokenNotice.h"
 
-#include <QAccessibleWidget>
-
 #include <utility>
 
 namespace tellwisp {
 
 namespace {
 
-// The counter's accessible name follows its number.
-class CounterAccessible : public QAccessibleWidget
-{
-public:
-    explicit CounterAccessible(CounterLabel* counter)
-        : QAccessibleWidget(counter, QAccessible::StaticText)
-    {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name) {
-            return static_cast<const CounterLabel*>(widget())->SpokenText();
-        }
-        return QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface* CounterAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(CounterLabel::staticMetaObject.className())) {
-        return new CounterAccessible(static_cast<CounterLabel*>(object));
-    }
-    return nullptr;
-}
-
-// The counts told while typing: few enough not to drown the typed letters.
-constexpr int TellingCounts[] = {20, 10, 0};
+// The counts announced while typing: few enough not to drown the typed letters.
+constexpr int AnnouncedCounts[] = {20, 10, 0};
 
 } // namespace
 
 CounterLabel::CounterLabel(const QString& countedText, QWidget* parent)
     : QLabel(parent), countedText_(countedText), notice_(new SpokenNotice(this))
 {
-    QAccessible::installFactory(CounterAccessibleFactory); // once: Qt ignores a repeat
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -62,27 +34,27 @@ void CounterLabel::ShowCount(int left)
     if (countedField_ != nullptr) {
         ShowCountWithField(countedField_, SpokenText());
     }
-    // A paste may jump over a telling count: the count it falls to is told instead.
-    for (int telling : TellingCounts) {
-        if (before > telling && left <= telling) {
-            TellCount();
+    // A paste may jump over an announced count: the count it falls to is announced instead.
+    for (int announced : AnnouncedCounts) {
+        if (before > announced && left <= announced) {
+            AnnounceCount();
             return;
         }
     }
 }
 
-void CounterLabel::TellCount()
+void CounterLabel::AnnounceCount()
 {
-    // Told once the change that asks for it is complete, with the count it leaves; a change
-    // that both reaches a telling count and is cut short tells it once.
-    if (tellPending_) {
+    // Announced once the change that asks for it is complete, with the count it leaves; a
+    // change that both reaches an announced count and is cut short announces it once.
+    if (announcementPending_) {
         return;
     }
-    tellPending_ = true;
+    announcementPending_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            tellPending_ = false;
+            announcementPending_ = false;
             notice_->Say(SpokenText());
         },
         Qt::QueuedConnection);
@@ -93,6 +65,18 @@ QString CounterLabel::SpokenText() const
     return countedText_ + QStringLiteral(": ") + text() +
            (text() == QLatin1String("1") ? QStringLiteral(" character left")
                                          : QStringLiteral(" characters left"));
+}
+
+CounterAccessible::CounterAccessible(CounterLabel* counter)
+    : QAccessibleWidget(counter, QAccessible::StaticText)
+{}
+
+QString CounterAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name) {
+        return static_cast<const CounterLabel*>(widget())->SpokenText();
+    }
+    return QAccessibleWidget::text(t);
 }
 
 } // namespace tellwisp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace tellwisp {
@@ -8,7 +9,7 @@ class SpokenNotice;
 
 // A counter of the characters left in a text. It shows only the number; a screen reader hears
 // what it counts with the number ("Notification text: 107 characters left") when it reads the
-// counter, and is told the count while the user types only when it matters: when it falls
+// counter, and the count is announced while the user types only when it matters: when it falls
 // to 20, to 10 and to 0 left, and whenever the text refuses a character for want of room.
 class CounterLabel : public QLabel
 {
@@ -20,12 +21,12 @@ public:
     // Makes screen readers read the count with `field`, the control whose text it counts.
     void SetCountedField(QWidget* field);
 
-    // Shows the number of characters left, telling a screen reader when it falls to a count
-    // that matters.
+    // Shows the number of characters left, announcing it when it falls to a count that
+    // matters.
     void ShowCount(int left);
-    // Tells a screen reader the count, as when the counted text has refused a character or has
-    // just been emptied; it is told once the event at hand has been handled.
-    void TellCount();
+    // Announces the count to screen readers, as when the counted text has refused a character
+    // or has just been emptied; it is announced once the event at hand has been handled.
+    void AnnounceCount();
 
     // What a screen reader says for the counter.
     QString SpokenText() const;
@@ -33,9 +34,19 @@ public:
 private:
     QString countedText_;
     int left_ = 0;
-    bool tellPending_ = false;
+    bool announcementPending_ = false;
     SpokenNotice* notice_ = nullptr;
     QWidget* countedField_ = nullptr;
+};
+
+// What assistive technologies see of a counter: a label named by what it says, which follows
+// its number.
+class CounterAccessible : public QAccessibleWidget
+{
+public:
+    explicit CounterAccessible(CounterLabel* counter);
+
+    QString text(QAccessible::Text t) const override;
 };
 
 } // namespace tellwisp

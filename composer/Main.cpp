@@ -172,7 +172,7 @@ void TFormMain::BtnResetFieldsClick()
     BtnSendPush->setEnabled(false);
     // A screen reader would not say the emptied memo: it follows the memo's cursor there before
     // the focus comes.
-    Label2->TellCount();
+    Label2->AnnounceCount();
 }
 
 void TFormMain::CompleteUrl(QCheckBox* option, QLineEdit* field)

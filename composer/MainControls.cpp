@@ -6,19 +6,18 @@
 #include "composer/CaptionLabel.h"
 #include "composer/ControlPlacement.h"
 #include "composer/CounterLabel.h"
+#include "composer/DanglingSurrogateRemover.h"
+#include "composer/FrameRepainter.h"
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "composer/OptionCheckBox.h"
 #include "composer/OptionField.h"
 #include "composer/ReadableColor.h"
-#include "composer/WholeCharacterValidator.h"
-#include "composer/WholeFrame.h"
-#include "composer/WholeTextBold.h"
+#include "composer/ScreenOnlyBoldHighlighter.h"
 #include "composer/WindowFont.h"
 #include "contact/ContactLinks.h"
 #include "contact/LinkLabel.h"
 
-#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,7 +46,7 @@ QLineEdit* CreateOptionField(QWidget* parent, const char* name, const QString& o
     field->setToolTip(hint);
     field->setAccessibleName(option);
     field->setAccessibleDescription(hint);
-    field->setValidator(new WholeCharacterValidator(field));
+    field->setValidator(new DanglingSurrogateRemover(field));
     // No limit of the edit's own (32,767 by default): a field without a limit of the program's
     // takes a URL of any length, such as a data: URL. The limited fields set theirs after this.
     field->setMaxLength(std::numeric_limits<int>::max());
@@ -113,16 +112,6 @@ void SetTextColour(QWidget* control, QPalette::ColorRole text, QPalette::ColorRo
     control->setPalette(palette);
 }
 
-// The window is a frame named by its title to assistive technologies; a plain QWidget would
-// be a filler.
-QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(TFormMain::staticMetaObject.className())) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    }
-    return nullptr;
-}
-
 // Makes Return and Enter press a focused button, as Space does. Not QPushButton::setAutoDefault:
 // a focused auto-default button is drawn as the default one, which the design has none of.
 class ButtonKeys : public QObject
@@ -148,7 +137,6 @@ protected:
 
 void TFormMain::CreateControls()
 {
-    QAccessible::installFactory(WindowAccessibleFactory); // once: Qt ignores a repeat
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QLatin1String(ApplicationTitle));
     setWindowIcon(ProgramIcon());
@@ -163,12 +151,12 @@ void TFormMain::CreateControls()
 
     MemoNotificationText = new NotificationMemo(this);
     MemoNotificationText->setObjectName(QStringLiteral("MemoNotificationText"));
-    MemoNotificationText->SetMaxLength(MessageMaxLength);
+    MemoNotificationText->SetSentLengthLimit(MessageMaxLength);
     // Bold on the screen, plain in the characters' formats that screen readers read.
     MemoNotificationText->setFont(ScaledFont(font(), 1));
-    new WholeTextBold(MemoNotificationText->document());
+    new ScreenOnlyBoldHighlighter(MemoNotificationText->document());
     MemoNotificationText->setFrameStyle(QFrame::Box | QFrame::Plain);
-    new WholeFrame(MemoNotificationText);
+    new FrameRepainter(MemoNotificationText);
     MemoNotificationText->setAccessibleName(QStringLiteral("Notification text"));
     MemoNotificationText->setAccessibleDescription(QStringLiteral("Enter notification text"));
     // Screen readers say the memo's count with it.
@@ -359,8 +347,8 @@ void TFormMain::ConnectHandlers()
             &TFormMain::MemoNotificationTextChange);
     connect(EditLongText, &QLineEdit::textChanged, this, &TFormMain::EditLongTextChange);
     connect(MemoNotificationText, &NotificationMemo::InputRefused, Label2,
-            &CounterLabel::TellCount);
-    connect(EditLongText, &QLineEdit::inputRejected, Label4, &CounterLabel::TellCount);
+            &CounterLabel::AnnounceCount);
+    connect(EditLongText, &QLineEdit::inputRejected, Label4, &CounterLabel::AnnounceCount);
     // toggled, unlike clicked, comes with every change of the checked state, also when a
     // handler sets it, and never when the state stays.
     connect(CBOwnIcon, &QCheckBox::toggled, this, &TFormMain::CBOwnIconClick);

@@ -1,7 +1,6 @@
 #include "composer/NotificationMemo.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -108,161 +107,8 @@ bool IsEnter(const QKeyEvent* event)
 
 } // namespace
 
-// What assistive technologies read and edit. Qt's own would insert their text past the memo:
-// the frame marks would turn into line breaks, and its limit could only cut the change
-// afterwards. Here every insert and replacement goes through the memo's own insertion, as
-// typed text does.
-class MemoAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface
-{
-public:
-    explicit MemoAccessible(NotificationMemo* memo)
-        : QAccessibleWidget(memo, QAccessible::EditableText)
-    {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface) {
-            return static_cast<QAccessibleTextInterface*>(this);
-        }
-        if (type == QAccessible::EditableTextInterface) {
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        }
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.editable = true;
-        state.multiLine = true;
-        state.selectableText = true;
-        return state;
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value) {
-            return text(0, characterCount());
-        }
-        return QAccessibleWidget::text(t);
-    }
-
-    void setText(QAccessible::Text t, const QString& text) override
-    {
-        if (t == QAccessible::Value) {
-            replaceText(0, characterCount(), text);
-            return;
-        }
-        QAccessibleWidget::setText(t, text);
-    }
-
-    // QAccessibleTextInterface
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
-    {
-        const QTextCursor cursor = Memo()->textCursor();
-        const bool selected = selectionIndex == 0 && cursor.hasSelection();
-        *startOffset = selected ? cursor.selectionStart() : 0;
-        *endOffset = selected ? cursor.selectionEnd() : 0;
-    }
-    int selectionCount() const override { return Memo()->textCursor().hasSelection() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override
-    {
-        setSelection(0, startOffset, endOffset);
-    }
-    void removeSelection(int /*selectionIndex*/) override
-    {
-        QTextCursor cursor = Memo()->textCursor();
-        cursor.clearSelection();
-        Memo()->setTextCursor(cursor);
-    }
-    void setSelection(int /*selectionIndex*/, int startOffset, int endOffset) override
-    {
-        Memo()->setTextCursor(Cursor(startOffset, endOffset));
-    }
-    int cursorPosition() const override { return Memo()->textCursor().position(); }
-    void setCursorPosition(int position) override
-    {
-        Memo()->setTextCursor(Cursor(position, position));
-    }
-    QString text(int startOffset, int endOffset) const override
-    {
-        return Memo()->GivenText(startOffset, endOffset);
-    }
-    int characterCount() const override { return Memo()->document()->characterCount() - 1; }
-    QRect characterRect(int offset) const override
-    {
-        const QTextCursor at = Cursor(offset, offset);
-        QRect rect = Memo()->cursorRect(at);
-        const QString character = text(offset, offset + 1);
-        rect.setWidth(character.isEmpty() || character == u'\n'
-                          ? 1
-                          : Memo()->fontMetrics().horizontalAdvance(character));
-        return QRect(Memo()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        const QPoint inside = Memo()->viewport()->mapFromGlobal(point);
-        if (!Memo()->viewport()->rect().contains(inside)) {
-            return -1;
-        }
-        return Memo()->cursorForPosition(inside).position();
-    }
-    void scrollToSubstring(int startIndex, int endIndex) override
-    {
-        setSelection(0, startIndex, endIndex);
-        Memo()->ensureCursorVisible();
-    }
-    // The characters' formats are all plain: there is nothing to tell.
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = qMax(offset, characterCount());
-        return QString();
-    }
-
-    // QAccessibleEditableTextInterface
-    void deleteText(int startOffset, int endOffset) override
-    {
-        Cursor(startOffset, endOffset).removeSelectedText();
-    }
-    void insertText(int offset, const QString& text) override
-    {
-        Memo()->Insert(Cursor(offset, offset), text);
-    }
-    void replaceText(int startOffset, int endOffset, const QString& text) override
-    {
-        Memo()->Insert(Cursor(startOffset, endOffset), text);
-    }
-
-private:
-    NotificationMemo* Memo() const { return static_cast<NotificationMemo*>(widget()); }
-    QTextCursor Cursor(int anchor, int position) const
-    {
-        const int end = characterCount();
-        QTextCursor cursor(Memo()->document());
-        cursor.setPosition(qBound(0, anchor, end));
-        cursor.setPosition(qBound(0, position, end), QTextCursor::KeepAnchor);
-        return cursor;
-    }
-};
-
-namespace {
-
-QAccessibleInterface* MemoAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(NotificationMemo::staticMetaObject.className())) {
-        return new MemoAccessible(static_cast<NotificationMemo*>(object));
-    }
-    return nullptr;
-}
-
-} // namespace
-
 NotificationMemo::NotificationMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
-    QAccessible::installFactory(MemoAccessibleFactory); // once: Qt ignores a repeat
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -317,12 +163,12 @@ int NotificationMemo::Room(const QTextCursor& cursor) const
 {
     const int kept =
         TextLength() - CountedLength(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
-    return qMax(0, maxLength_ - kept);
+    return qMax(0, sentLengthLimit_ - kept);
 }
 
 void NotificationMemo::KeepWithinLimit(int position, int /*removed*/, int added)
 {
-    const int excess = TextLength() - maxLength_;
+    const int excess = TextLength() - sentLengthLimit_;
     if (excess <= 0) {
         return;
     }
@@ -481,6 +327,159 @@ QMimeData* NotificationMemo::createMimeDataFromSelection() const
     auto* data = new QMimeData;
     data->setText(GivenText(cursor.selectionStart(), cursor.selectionEnd()));
     return data;
+}
+
+MemoAccessible::MemoAccessible(NotificationMemo* memo)
+    : QAccessibleWidget(memo, QAccessible::EditableText)
+{}
+
+void* MemoAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    if (type == QAccessible::EditableTextInterface) {
+        return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QAccessible::State MemoAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.multiLine = true;
+    state.selectableText = true;
+    return state;
+}
+
+QString MemoAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value) {
+        return text(0, characterCount());
+    }
+    return QAccessibleWidget::text(t);
+}
+
+void MemoAccessible::setText(QAccessible::Text t, const QString& text)
+{
+    if (t == QAccessible::Value) {
+        replaceText(0, characterCount(), text);
+        return;
+    }
+    QAccessibleWidget::setText(t, text);
+}
+
+void MemoAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+{
+    const QTextCursor cursor = Memo()->textCursor();
+    const bool selected = selectionIndex == 0 && cursor.hasSelection();
+    *startOffset = selected ? cursor.selectionStart() : 0;
+    *endOffset = selected ? cursor.selectionEnd() : 0;
+}
+
+int MemoAccessible::selectionCount() const
+{
+    return Memo()->textCursor().hasSelection() ? 1 : 0;
+}
+
+void MemoAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void MemoAccessible::removeSelection(int /*selectionIndex*/)
+{
+    QTextCursor cursor = Memo()->textCursor();
+    cursor.clearSelection();
+    Memo()->setTextCursor(cursor);
+}
+
+void MemoAccessible::setSelection(int /*selectionIndex*/, int startOffset, int endOffset)
+{
+    Memo()->setTextCursor(Cursor(startOffset, endOffset));
+}
+
+int MemoAccessible::cursorPosition() const
+{
+    return Memo()->textCursor().position();
+}
+
+void MemoAccessible::setCursorPosition(int position)
+{
+    Memo()->setTextCursor(Cursor(position, position));
+}
+
+QString MemoAccessible::text(int startOffset, int endOffset) const
+{
+    return Memo()->GivenText(startOffset, endOffset);
+}
+
+int MemoAccessible::characterCount() const
+{
+    return Memo()->document()->characterCount() - 1;
+}
+
+QRect MemoAccessible::characterRect(int offset) const
+{
+    const QTextCursor at = Cursor(offset, offset);
+    QRect rect = Memo()->cursorRect(at);
+    const QString character = text(offset, offset + 1);
+    rect.setWidth(character.isEmpty() || character == u'\n'
+                      ? 1
+                      : Memo()->fontMetrics().horizontalAdvance(character));
+    return QRect(Memo()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+}
+
+int MemoAccessible::offsetAtPoint(const QPoint& point) const
+{
+    const QPoint inside = Memo()->viewport()->mapFromGlobal(point);
+    if (!Memo()->viewport()->rect().contains(inside)) {
+        return -1;
+    }
+    return Memo()->cursorForPosition(inside).position();
+}
+
+void MemoAccessible::scrollToSubstring(int startIndex, int endIndex)
+{
+    setSelection(0, startIndex, endIndex);
+    Memo()->ensureCursorVisible();
+}
+
+QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = qMax(offset, characterCount());
+    return QString();
+}
+
+void MemoAccessible::deleteText(int startOffset, int endOffset)
+{
+    Cursor(startOffset, endOffset).removeSelectedText();
+}
+
+void MemoAccessible::insertText(int offset, const QString& text)
+{
+    Memo()->Insert(Cursor(offset, offset), text);
+}
+
+void MemoAccessible::replaceText(int startOffset, int endOffset, const QString& text)
+{
+    Memo()->Insert(Cursor(startOffset, endOffset), text);
+}
+
+NotificationMemo* MemoAccessible::Memo() const
+{
+    return static_cast<NotificationMemo*>(widget());
+}
+
+QTextCursor MemoAccessible::Cursor(int anchor, int position) const
+{
+    const int end = characterCount();
+    QTextCursor cursor(Memo()->document());
+    cursor.setPosition(qBound(0, anchor, end));
+    cursor.setPosition(qBound(0, position, end), QTextCursor::KeepAnchor);
+    return cursor;
 }
 
 } // namespace tellwisp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QPlainTextEdit>
 
 namespace tellwisp {
@@ -34,7 +35,10 @@ class NotificationMemo : public QPlainTextEdit
 public:
     explicit NotificationMemo(QWidget* parent = nullptr);
 
-    void SetMaxLength(int maxLength) { maxLength_ = maxLength; }
+    // The most UTF-16 code units that Text() may hold, every line break counted as its CR LF.
+    // Unlike QLineEdit's maximum length, it cuts only what goes in: setting it leaves the text
+    // already in the memo as it is.
+    void SetSentLengthLimit(int codeUnits) { sentLengthLimit_ = codeUnits; }
 
     // The text with CR LF line breaks, as the rest of the program reads it.
     QString Text() const;
@@ -66,7 +70,49 @@ private:
     // frame marks.
     void InsertFitting(QTextCursor& cursor, const QString& text);
 
-    int maxLength_ = 32767;
+    int sentLengthLimit_ = 32767;
+};
+
+// What assistive technologies read and edit. Qt's own would insert their text past the memo:
+// the frame marks would turn into line breaks, and its limit could only cut the change
+// afterwards. Here every insert and replacement goes through the memo's own insertion, as
+// typed text does.
+class MemoAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface
+{
+public:
+    explicit MemoAccessible(NotificationMemo* memo);
+
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    // The characters' formats are all plain: there is nothing to tell.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
+private:
+    NotificationMemo* Memo() const;
+    QTextCursor Cursor(int anchor, int position) const;
 };
 
 } // namespace tellwisp

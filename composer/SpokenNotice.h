@@ -18,6 +18,10 @@ public:
     void Say(const QString& message);
 };
 
+// Whether `className` is the class of the unseen messages that Say() shows, which assistive
+// technologies must meet as notifications. Where Say() makes announcements it shows none.
+bool IsSpokenMessageClass(const QString& className);
+
 // A count that screen readers read with the field it counts, as in Where Am I: the counter
 // labels the field, or where Qt gives fields help texts (6.8 and later), the count is the
 // field's help text. Orca 48 keeps a field's label as it first read it, for as long as it

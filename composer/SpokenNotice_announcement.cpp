@@ -20,6 +20,11 @@ void SpokenNotice::Say(const QString& message)
     QAccessible::updateAccessibility(&announcement);
 }
 
+bool IsSpokenMessageClass(const QString& /*className*/)
+{
+    return false; // an announcement needs no widget of its own
+}
+
 void TieCountToField(QLabel* /*counter*/, QWidget* /*field*/)
 {
     // No label: a screen reader would say the count it first read with the field.

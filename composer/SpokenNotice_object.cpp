@@ -1,6 +1,6 @@
 #include "composer/SpokenNotice.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 
 namespace tellwisp {
 
@@ -17,21 +17,12 @@ public:
     SpokenMessage(const QString& message, QWidget* parent);
 };
 
-QAccessibleInterface* MessageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(SpokenMessage::staticMetaObject.className())) {
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    }
-    return nullptr;
-}
-
 // Enough for a screen reader busy with typing echo to come to each message in turn: one that
 // has fallen behind reads a message when it comes to it, so each keeps its words for a while.
 constexpr qsizetype KeptMessages = 8;
 
 SpokenMessage::SpokenMessage(const QString& message, QWidget* parent) : QWidget(parent)
 {
-    QAccessible::installFactory(MessageAccessibleFactory); // once: Qt ignores a repeat
     setAccessibleName(message);
     hide();
 }
@@ -56,6 +47,11 @@ void SpokenNotice::Say(const QString& message)
     QAccessible::updateAccessibility(&appeared);
     QAccessibleEvent gone(said, QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&gone);
+}
+
+bool IsSpokenMessageClass(const QString& className)
+{
+    return className == QLatin1String(SpokenMessage::staticMetaObject.className());
 }
 
 void TieCountToField(QLabel* counter, QWidget* field)

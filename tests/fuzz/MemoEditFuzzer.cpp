@@ -9,6 +9,7 @@
 // the steps that give text, a length byte and that many UTF-16 LE code units (a length byte
 // above 200 repeats the units to some thousands, past any room).
 
+#include "composer/AccessibleFactory.h"
 #include "composer/NotificationMemo.h"
 
 #include <QAccessible>
@@ -149,6 +150,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Left for the process's end to take: destroyed at exit, it would outlive what it uses.
     new QApplication(*argc, *argv);
+    tellwisp::InstallAccessibleFactory(); // as the program does: assistive edits reach the memo
     return 0;
 }
 
@@ -156,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace tellwisp;
     Memo memo;
-    memo.SetMaxLength(Limit);
+    memo.SetSentLengthLimit(Limit);
     Input input{data, size};
     QString model;
     // Every text the memo held since its history last began, which undo and redo may bring back.

@@ -3,6 +3,8 @@
 
 #include "composer/NotificationMemo.h"
 
+#include "composer/AccessibleFactory.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -45,6 +47,7 @@ class NotificationMemoTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void editKeepsTheLimit_data();
@@ -58,10 +61,15 @@ private:
     std::unique_ptr<QSignalSpy> changed_;
 };
 
+void NotificationMemoTest::initTestCase()
+{
+    InstallAccessibleFactory(); // as the program does: assistive edits go through the memo
+}
+
 void NotificationMemoTest::init()
 {
     memo_ = std::make_unique<NotificationMemo>();
-    memo_->SetMaxLength(107);
+    memo_->SetSentLengthLimit(107);
     refused_ = std::make_unique<QSignalSpy>(memo_.get(), &NotificationMemo::InputRefused);
     changed_ = std::make_unique<QSignalSpy>(memo_.get(), &QPlainTextEdit::textChanged);
 }

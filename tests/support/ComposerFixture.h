@@ -3,6 +3,7 @@
 // A recording platform on which the program starts normally: curl is installed and the
 // credentials file beside the executable is filled in; and the window made on it.
 
+#include "composer/AccessibleFactory.h"
 #include "composer/Main.h"
 #include "support/RecordingPlatform.h"
 #include "support/ThisSystem.h"
@@ -35,10 +36,17 @@ struct WorkingPlatform : RecordingPlatform
     }
 };
 
+// The program's accessibility interfaces, installed as main() installs them before the window.
+struct ProgramAccessibility
+{
+    ProgramAccessibility() { InstallAccessibleFactory(); }
+};
+
 // The window made on a working platform, as the program makes it; Run() shows it as the
 // program's start does.
 struct ComposerWindow
 {
+    ProgramAccessibility accessibility; // first: the window's controls may be asked for as made
     WorkingPlatform platform;
     TFormMain form;
 

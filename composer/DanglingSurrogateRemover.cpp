@@ -1,8 +1,8 @@
-#include "composer/WholeCharacterValidator.h"
+#include "composer/DanglingSurrogateRemover.h"
 
 namespace tellwisp {
 
-QValidator::State WholeCharacterValidator::validate(QString& input, int& position) const
+QValidator::State DanglingSurrogateRemover::validate(QString& input, int& position) const
 {
     // After an insertion the cursor stands right behind the inserted text, which is where the
     // length limit cut it.

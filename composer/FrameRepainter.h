@@ -12,11 +12,11 @@ namespace tellwisp {
 // clip and vanish (at 1.25, the memo's bottom line). So once the widget has painted
 // itself, its frame is painted again as four filled strips: a filled strip always covers the
 // device row whose centre it holds, and that row lies inside the widget.
-class WholeFrame : public QObject
+class FrameRepainter : public QObject
 {
 public:
     // `widget` must have a plain frame one pixel wide in its foreground colour.
-    explicit WholeFrame(QWidget* widget);
+    explicit FrameRepainter(QWidget* widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

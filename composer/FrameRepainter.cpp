@@ -1,4 +1,4 @@
-#include "composer/WholeFrame.h"
+#include "composer/FrameRepainter.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -6,12 +6,12 @@
 
 namespace tellwisp {
 
-WholeFrame::WholeFrame(QWidget* widget) : QObject(widget)
+FrameRepainter::FrameRepainter(QWidget* widget) : QObject(widget)
 {
     widget->installEventFilter(this);
 }
 
-bool WholeFrame::eventFilter(QObject* watched, QEvent* event)
+bool FrameRepainter::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Paint) {
         return QObject::eventFilter(watched, event);

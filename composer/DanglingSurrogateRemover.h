@@ -8,7 +8,7 @@ namespace tellwisp {
 // length even inside a surrogate pair, which would leave half a character in the field. This
 // validator takes such a dangling half back out, so a character that does not fit whole is not
 // inserted and pasted text ends before it.
-class WholeCharacterValidator : public QValidator
+class DanglingSurrogateRemover : public QValidator
 {
     Q_OBJECT
 public:
