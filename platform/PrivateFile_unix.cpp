@@ -1,4 +1,5 @@
 #include "platform/PrivateFile.h"
+#include "platform/WriteAll_unix.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,24 +35,6 @@ bool CreateFolders(const QString& folder)
     return ::chmod(encoded.constData(), S_IRWXU) == 0;
 }
 
-bool WriteAll(int fd, const QByteArray& content)
-{
-    const char* next = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, next, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 bool CreatePrivateFile(const QString& path, const QByteArray& content)
@@ -68,7 +51,8 @@ bool CreatePrivateFile(const QString& path, const QByteArray& content)
         return false;
     }
     // The umask may have made the mode stricter than asked; make it exactly the user's.
-    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 && WriteAll(fd, content);
+    const bool written = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0 &&
+                         WriteAll(fd, content.constData(), size_t(content.size()));
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(encoded.constData());

@@ -1,6 +1,7 @@
 #include "platform/PrivateFile.h"
 #include "platform/UserSecurity.h"
 #include "platform/WindowsApi.h"
+#include "platform/WriteAll_win.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,22 +78,6 @@ bool CreateFolders(const QString& folder, SECURITY_ATTRIBUTES* security)
     // Someone else may have made it meanwhile; theirs is used as it is.
     return CreateDirectoryW(native.c_str(), security) ||
            (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(native));
-}
-
-bool WriteAll(HANDLE file, const QByteArray& content)
-{
-    const char* next = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const DWORD chunk = DWORD(qMin<qsizetype>(left, 1 << 30));
-        DWORD written = 0;
-        if (!WriteFile(file, next, chunk, &written, nullptr)) {
-            return false;
-        }
-        next += written;
-        left -= written;
-    }
-    return true;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/ProcessLauncher.h"
 
+#include "platform/ProcessLauncherPrivate.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -33,11 +35,17 @@ PendingInputs::Ticket::Ticket(PendingInputs* pending) : state_(pending ? pending
 
 PendingInputs::Ticket::~Ticket()
 {
+    Release();
+}
+
+void PendingInputs::Ticket::Release()
+{
     if (state_) {
         const std::lock_guard<std::mutex> lock(state_->mutex);
         --state_->pending;
         state_->changed.notify_all();
     }
+    state_.reset();
 }
 
 bool LaunchDetached(const QString& executablePath, const QStringList& arguments,

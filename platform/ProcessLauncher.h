@@ -2,7 +2,8 @@
 
 // Starting a program that outlives us: no shell, no console window, output discarded, never
 // waited for, and no process left behind for us to reap. The checks every start passes are in
-// ProcessLauncher.cpp, the per-OS start in ProcessLauncher_unix.cpp and ProcessLauncher_win.cpp.
+// ProcessLauncher.cpp, the per-OS start in ProcessLauncher_unix.cpp and ProcessLauncher_win.cpp;
+// what only those files share is in ProcessLauncherPrivate.h.
 
 #include "platform/Platform.h"
 
@@ -22,21 +23,7 @@ class PendingInputs
 {
 public:
     struct State;
-
-    // Counts one hand-over from its creation until it is destroyed.
-    class Ticket
-    {
-    public:
-        explicit Ticket(PendingInputs* pending);
-        Ticket(Ticket&& other) noexcept = default;
-        Ticket(const Ticket&) = delete;
-        Ticket& operator=(const Ticket&) = delete;
-        Ticket& operator=(Ticket&&) = delete;
-        ~Ticket();
-
-    private:
-        std::shared_ptr<State> state_;
-    };
+    class Ticket; // counts one hand-over (see ProcessLauncherPrivate.h)
 
     PendingInputs();
     ~PendingInputs();
@@ -67,10 +54,5 @@ bool LaunchDetached(const QString& executablePath, const QStringList& arguments,
 // The full path of the program `name` on the search path, or empty. On Windows only an
 // executable file (.exe) counts: a batch file would run through the command interpreter.
 QString FindProgram(const QString& name);
-
-// The per-OS part of LaunchDetached, for arguments it has checked.
-bool LaunchCheckedProgram(const QString& executablePath, const QStringList& arguments,
-                          const ProgramInput& input, ProgramPriority priority,
-                          PendingInputs* pending);
 
 } // namespace tellwisp

@@ -1,6 +1,7 @@
-#include "platform/ProcessLauncher.h"
+#include "platform/ProcessLauncherPrivate.h"
 #include "platform/UserSecurity.h"
 #include "platform/WindowsApi.h"
+#include "platform/WriteAll_win.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,10 +10,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <optional>
+#include <memory>
 #include <string>
-#include <system_error>
-#include <thread>
+#include <utility>
 #include <vector>
 // Needs the declarations of windows.h first.
 #include <sddl.h>
@@ -37,6 +37,40 @@
 namespace tellwisp {
 
 namespace {
+
+// Owns one handle and closes it once, when closed or destroyed. Null and INVALID_HANDLE_VALUE,
+// which different calls return on failure, both stand for none.
+class OwnedHandle
+{
+public:
+    OwnedHandle() = default;
+    explicit OwnedHandle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle)
+    {}
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept
+    {
+        if (this != &other) {
+            Close();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    ~OwnedHandle() { Close(); }
+
+    HANDLE Get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    void Close()
+    {
+        if (handle_)
+            CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+
+private:
+    HANDLE handle_ = nullptr;
+};
 
 // Quotes one argument so that the C runtime's parser (and CommandLineToArgvW) gives it back
 // unchanged: backslashes are literal unless they precede a quote, where they are doubled.
@@ -65,66 +99,52 @@ QString QuoteArgument(const QString& argument)
     return quoted;
 }
 
-// Writes `data` into the pipe on a thread of its own and closes the pipe. The thread owns
-// `writeEnd` once this returns true.
-bool StartWriter(HANDLE writeEnd, const QByteArray& data, PendingInputs* pending)
+// Writes `data` into the pipe on a thread of its own and closes the pipe, which ends the
+// program's input. False when there is no thread to spare; the pipe is closed all the same.
+bool StartWriter(OwnedHandle writeEnd, const QByteArray& data, PendingInputs* pending)
 {
-    try {
-        std::thread([writeEnd, data, ticket = PendingInputs::Ticket(pending)] {
-            const char* next = data.constData();
-            qsizetype left = data.size();
-            while (left > 0) {
-                DWORD written = 0;
-                const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 20));
-                if (!WriteFile(writeEnd, next, chunk, &written, nullptr))
-                    break; // the reader has gone
-                next += written;
-                left -= written;
-            }
-            CloseHandle(writeEnd);
-        }).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+    return RunOnDetachedThread(
+        pending, [writeEnd = std::move(writeEnd), data](PendingInputs::Ticket&) mutable {
+            WriteAll(writeEnd.Get(), data); // stops early only when the reader has gone
+            writeEnd.Close();
+        });
 }
 
-// A named pipe for one reader, or INVALID_HANDLE_VALUE. Its access list is protected, so that
-// no inherited entry widens it, and grants this user alone; its mandatory label keeps out every
-// process below our integrity level, for reading as well as writing (a sandboxed browser tab of
+// A named pipe for one reader, or none. Its access list is protected, so that no inherited entry
+// widens it, and grants this user alone; its mandatory label keeps out every process below our
+// integrity level, for reading as well as writing (a sandboxed browser tab of
 // the same user runs at low integrity and could otherwise claim the one instance first).
-HANDLE CreateExtraInputPipe(const std::wstring& name, DWORD bufferSize)
+OwnedHandle CreateExtraInputPipe(const std::wstring& name, DWORD bufferSize)
 {
     const std::wstring user = CurrentUserSid();
     const std::wstring integrity = CurrentIntegritySid();
     if (user.empty() || integrity.empty())
-        return INVALID_HANDLE_VALUE;
+        return {};
     const std::wstring sddl = L"D:P(A;;GA;;;" + user + L")S:(ML;;NWNR;;;" + integrity + L")";
     PSECURITY_DESCRIPTOR descriptor = nullptr;
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
                                                               &descriptor, nullptr))
-        return INVALID_HANDLE_VALUE;
+        return {};
     SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), descriptor, FALSE};
-    HANDLE pipe = CreateNamedPipeW(
+    OwnedHandle pipe(CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
-        PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, bufferSize, 0, 0, &attributes);
+        PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, bufferSize, 0, 0, &attributes));
     LocalFree(descriptor);
     return pipe;
 }
 
 // A job that ends the processes in it once the last handle to it is closed (also when our
-// process ends), or null.
-HANDLE CreateEndOnCloseJob()
+// process ends), or none.
+OwnedHandle CreateEndOnCloseJob()
 {
-    HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    OwnedHandle job(CreateJobObjectW(nullptr, nullptr));
     if (!job)
-        return nullptr;
+        return {};
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
-        CloseHandle(job);
-        return nullptr;
-    }
+    if (!SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits,
+                                 sizeof(limits)))
+        return {};
     return job;
 }
 
@@ -135,36 +155,15 @@ void KeepJobAlive(HANDLE job)
     SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
 }
 
-// Waits for an overlapped operation on `pipe` to finish, or for `program` to end first; true
-// when the operation succeeded, with the bytes it moved in `transferred`.
-bool Complete(HANDLE pipe, OVERLAPPED& overlapped, BOOL started, HANDLE program, DWORD& transferred)
-{
-    transferred = 0;
-    if (!started) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_PIPE_CONNECTED)
-            return true;
-        if (error != ERROR_IO_PENDING)
-            return false;
-        const HANDLE waits[] = {overlapped.hEvent, program};
-        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
-            CancelIo(pipe);
-            DWORD ignored = 0;
-            GetOverlappedResult(pipe, &overlapped, &ignored, TRUE);
-            return false;
-        }
-    }
-    return GetOverlappedResult(pipe, &overlapped, &transferred, TRUE) != FALSE;
-}
-
-// What the thread that serves the extra input owns.
+// What the thread that serves the extra input owns. Closed in the reverse order: the pipe, the
+// job, then its share of the process.
 struct ExtraInputServer
 {
-    HANDLE pipe = INVALID_HANDLE_VALUE;
-    HANDLE program = nullptr; // the process
+    std::shared_ptr<const OwnedHandle> program; // the process, shared with the thread starting it
     DWORD programId = 0;
-    HANDLE job = nullptr; // holds the program and its children; ends them when closed, unless
-                          // they got the input
+    OwnedHandle job; // holds the program and its children; ends them when closed, unless they
+                     // got the input
+    OwnedHandle pipe;
     QByteArray data;
 };
 
@@ -177,63 +176,46 @@ bool IsInProgramsJob(ULONG client, const ExtraInputServer& server)
     // The client holds the pipe open, so the process of that id is still the client. Windows
     // would answer with limited query rights; Wine needs full ones, which a program of ours
     // grants us as well.
-    const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, client);
+    const OwnedHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, client));
     if (!process)
         return false;
     BOOL inJob = FALSE;
-    const bool member = IsProcessInJob(process, server.job, &inJob) && inJob;
-    CloseHandle(process);
-    return member;
+    return IsProcessInJob(process.Get(), server.job.Get(), &inJob) && inJob;
 }
 
 // Serves the data to the pipe's first and only client, the program or a program it started,
 // then closes it. When they do not get the data whole (a client from outside came first, the
 // program ended, a write failed) everything in the job is ended: nothing may go on without it.
-// Owns all handles.
-void ServeExtraInput(const ExtraInputServer& server)
+// Closes all its handles on return.
+void ServeExtraInput(ExtraInputServer server)
 {
-    HANDLE pipe = server.pipe;
+    const HANDLE pipe = server.pipe.Get();
+    const HANDLE program = server.program->Get();
+    const OwnedHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     OVERLAPPED overlapped{};
-    overlapped.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    overlapped.hEvent = event.Get();
     DWORD transferred = 0;
-    bool ok = overlapped.hEvent != nullptr &&
-              Complete(pipe, overlapped, ConnectNamedPipe(pipe, &overlapped), server.program,
-                       transferred);
+    bool ok = event && FinishOverlapped(pipe, overlapped, ConnectNamedPipe(pipe, &overlapped),
+                                        program, transferred);
     ULONG client = 0;
     ok = ok && GetNamedPipeClientProcessId(pipe, &client) && IsInProgramsJob(client, server);
-    const char* next = server.data.constData();
-    qsizetype left = server.data.size();
-    while (ok && left > 0) {
-        const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 20));
-        ResetEvent(overlapped.hEvent);
-        ok = Complete(pipe, overlapped, WriteFile(pipe, next, chunk, nullptr, &overlapped),
-                      server.program, transferred);
-        next += transferred;
-        left -= transferred;
-    }
+    ok = ok && WriteAll(pipe, server.data, &overlapped, program);
     // Closing our end with data still unread would lose it: wait until it is all taken.
     ok = ok && FlushFileBuffers(pipe);
     if (ok)
-        KeepJobAlive(server.job);
+        KeepJobAlive(server.job.Get());
     else
-        TerminateJobObject(server.job, 1);
-    if (overlapped.hEvent)
-        CloseHandle(overlapped.hEvent);
-    CloseHandle(pipe);
-    CloseHandle(server.job);
-    CloseHandle(server.program);
+        TerminateJobObject(server.job.Get(), 1);
 }
 
-bool StartServer(const ExtraInputServer& server, PendingInputs* pending)
+// Serves the extra input from a thread of its own. False when there is no thread to spare; the
+// server's pipe and job are closed all the same.
+bool StartServer(ExtraInputServer server, PendingInputs* pending)
 {
-    try {
-        std::thread([server, ticket = PendingInputs::Ticket(pending)] {
-            ServeExtraInput(server);
-        }).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
+    return RunOnDetachedThread(pending,
+                               [server = std::move(server)](PendingInputs::Ticket&) mutable {
+                                   ServeExtraInput(std::move(server));
+                               });
 }
 
 // The priority class for a program at `priority`: ours, or the class below it.
@@ -282,13 +264,13 @@ bool LaunchCheckedProgram(const QString& executablePath, const QStringList& argu
     if (QFileInfo(executablePath).suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) != 0)
         return false;
 
-    HANDLE extraPipe = INVALID_HANDLE_VALUE;
+    OwnedHandle extraPipe;
     QStringList programArguments = arguments;
     if (named >= 0) {
         const QString pipeName = NewPipeName();
         extraPipe = CreateExtraInputPipe(
             pipeName.toStdWString(), DWORD(std::min<qsizetype>(input.extraInput.size(), 1 << 26)));
-        if (extraPipe == INVALID_HANDLE_VALUE)
+        if (!extraPipe)
             return false;
         programArguments[named] += pipeName;
     }
@@ -302,50 +284,35 @@ bool LaunchCheckedProgram(const QString& executablePath, const QStringList& argu
     std::wstring commandLine = line.toStdWString();
 
     // A buffer the size of the data lets the writer finish at once, normally.
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
     const DWORD bufferSize = DWORD(std::min<qsizetype>(standardInput.size(), 1 << 26));
-    // Closes the named pipe unless a server thread took it over.
-    const auto closeExtraPipe = [&extraPipe] {
-        if (extraPipe != INVALID_HANDLE_VALUE)
-            CloseHandle(extraPipe);
-        extraPipe = INVALID_HANDLE_VALUE;
-    };
-    if (!CreatePipe(&readEnd, &writeEnd, nullptr, bufferSize)) {
-        closeExtraPipe();
+    HANDLE createdReadEnd = nullptr;
+    HANDLE createdWriteEnd = nullptr;
+    if (!CreatePipe(&createdReadEnd, &createdWriteEnd, nullptr, bufferSize))
         return false;
-    }
+    OwnedHandle readEnd(createdReadEnd);
+    OwnedHandle writeEnd(createdWriteEnd);
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE nullDevice =
-        CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, OPEN_EXISTING, 0, nullptr);
-    if (nullDevice == INVALID_HANDLE_VALUE ||
-        !SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
-        if (nullDevice != INVALID_HANDLE_VALUE)
-            CloseHandle(nullDevice);
-        CloseHandle(readEnd);
-        CloseHandle(writeEnd);
-        closeExtraPipe();
+    OwnedHandle nullDevice(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                       OPEN_EXISTING, 0, nullptr));
+    if (!nullDevice ||
+        !SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT))
         return false;
-    }
-    if (standardInput.isEmpty()) {
-        CloseHandle(writeEnd);
-    } else if (!StartWriter(writeEnd, standardInput, pending)) {
-        CloseHandle(nullDevice);
-        CloseHandle(readEnd);
-        CloseHandle(writeEnd);
-        closeExtraPipe();
+    if (standardInput.isEmpty())
+        writeEnd.Close();
+    else if (!StartWriter(std::move(writeEnd), standardInput, pending))
         return false;
-    }
     // From here the write end is closed or owned by the writer. If the program does not start,
     // closing the read end below makes the writer's next write fail, and it ends.
 
-    HANDLE inherited[] = {readEnd, nullDevice};
+    HANDLE inherited[] = {readEnd.Get(), nullDevice.Get()};
     SIZE_T listSize = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &listSize);
     std::vector<char> listBuffer(listSize);
     const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listBuffer.data());
-    std::optional<PROCESS_INFORMATION> process;
+    std::shared_ptr<const OwnedHandle> program; // the process
+    OwnedHandle programThread;
+    DWORD programId = 0;
     if (InitializeProcThreadAttributeList(list, 1, 0, &listSize)) {
         if (UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
                                       sizeof(inherited), nullptr, nullptr)) {
@@ -355,56 +322,48 @@ bool LaunchCheckedProgram(const QString& executablePath, const QStringList& argu
             // shows its first one normally.
             startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
             startup.StartupInfo.wShowWindow = SW_SHOWNORMAL;
-            startup.StartupInfo.hStdInput = readEnd;
-            startup.StartupInfo.hStdOutput = nullDevice;
-            startup.StartupInfo.hStdError = nullDevice;
+            startup.StartupInfo.hStdInput = readEnd.Get();
+            startup.StartupInfo.hStdOutput = nullDevice.Get();
+            startup.StartupInfo.hStdError = nullDevice.Get();
             startup.lpAttributeList = list;
             PROCESS_INFORMATION created{};
             if (CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT |
                                    PriorityClass(priority),
-                               nullptr, nullptr, &startup.StartupInfo, &created))
-                process = created;
+                               nullptr, nullptr, &startup.StartupInfo, &created)) {
+                program = std::make_shared<const OwnedHandle>(created.hProcess);
+                programThread = OwnedHandle(created.hThread);
+                programId = created.dwProcessId;
+            }
         }
         DeleteProcThreadAttributeList(list);
     }
     // The program holds its own copies of these.
-    CloseHandle(readEnd);
-    CloseHandle(nullDevice);
-    if (!process) {
-        closeExtraPipe();
+    readEnd.Close();
+    nullDevice.Close();
+    if (!program)
         return false;
-    }
 
     // The program runs only once its extra input is served; without a server it never runs.
     bool ready = true;
-    bool served = false;
-    if (extraPipe != INVALID_HANDLE_VALUE) {
+    if (extraPipe) {
         ExtraInputServer server;
-        server.pipe = extraPipe;
-        server.program = process->hProcess;
-        server.programId = process->dwProcessId;
-        server.data = input.extraInput;
+        server.program = program;
+        server.programId = programId;
         server.job = CreateEndOnCloseJob();
-        served = server.job && AssignProcessToJobObject(server.job, process->hProcess) &&
-                 StartServer(server, pending);
-        ready = served;
-        if (served)
-            extraPipe = INVALID_HANDLE_VALUE; // the server owns the pipe, job and process now
-        else if (server.job)
-            CloseHandle(server.job);
+        server.pipe = std::move(extraPipe);
+        server.data = input.extraInput;
+        ready = server.job && AssignProcessToJobObject(server.job.Get(), program->Get()) &&
+                StartServer(std::move(server), pending);
     }
+    // A server that did not start has closed the job and the pipe by now.
     if (ready) {
         // Set again before it runs: Wine drops the class given at creation, and keeps this one.
-        SetPriorityClass(process->hProcess, PriorityClass(priority));
-        ResumeThread(process->hThread);
+        SetPriorityClass(program->Get(), PriorityClass(priority));
+        ResumeThread(programThread.Get());
     } else {
-        TerminateProcess(process->hProcess, 1);
+        TerminateProcess(program->Get(), 1);
     }
-    closeExtraPipe();
-    CloseHandle(process->hThread);
-    if (!served)
-        CloseHandle(process->hProcess);
     return ready;
 }
 

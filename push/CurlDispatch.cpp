@@ -39,19 +39,16 @@ QString CurlHeader(const QString& header)
 CurlCommand CurlCommandFor(const PushRequest& request)
 {
     CurlCommand command;
-    command.arguments = {QStringLiteral("--request"),
-                         request.method,
-                         QStringLiteral("--header"),
-                         QStringLiteral("@-"),
-                         QStringLiteral("--header"),
-                         CurlHeader(request.contentTypeHeader),
-                         QStringLiteral("--data-binary"),
-                         QStringLiteral("@"),
-                         request.url};
+    command.arguments = {QStringLiteral("--request"),    request.method,
+                         QStringLiteral("--header"),     QStringLiteral("@-"),
+                         QStringLiteral("--header"),     CurlHeader(request.contentTypeHeader),
+                         QStringLiteral("--data-binary")};
+    // The "@" that comes next, to which the launch appends the body's file name.
+    command.input.extraInputArgument = command.arguments.size();
+    command.arguments += {QStringLiteral("@"), request.url};
     command.input.standardInput = CurlHeader(request.appIdHeader).toUtf8() + '\n' +
                                   CurlHeader(request.secretHeader).toUtf8() + '\n';
     command.input.extraInput = request.body.toUtf8();
-    command.input.extraInputArgument = 7;
     return command;
 }
 

@@ -6,7 +6,7 @@
 //
 // The same on every system: the App ID's and the secret's header lines on standard input, as
 // UTF-8 (--header @-), and the body as the extra input, whose file name the launch appends to
-// the "@" after --data-binary (argument 7).
+// the "@" after --data-binary.
 
 #include "platform/Platform.h"
 #include "push/CurlDispatch.h"
@@ -32,14 +32,18 @@ struct ExpectedCurlStart
 inline ExpectedCurlStart ExpectedCurlStartFor(const QString& appIdHeader,
                                               const QString& secretHeader, const QByteArray& body)
 {
-    return {QStringLiteral("curl"),
-            {QStringLiteral("--request"), QStringLiteral("POST"), QStringLiteral("--header"),
-             QStringLiteral("@-"), QStringLiteral("--header"),
-             QStringLiteral("Content-Type: application/json"), QStringLiteral("--data-binary"),
-             QStringLiteral("@"), QStringLiteral("https://api.tellwisp.com/push/all")},
-            appIdHeader.toUtf8() + '\n' + secretHeader.toUtf8() + '\n',
-            body,
-            7};
+    const QStringList arguments = {QStringLiteral("--request"),
+                                   QStringLiteral("POST"),
+                                   QStringLiteral("--header"),
+                                   QStringLiteral("@-"),
+                                   QStringLiteral("--header"),
+                                   QStringLiteral("Content-Type: application/json"),
+                                   QStringLiteral("--data-binary"),
+                                   QStringLiteral("@"),
+                                   QStringLiteral("https://api.tellwisp.com/push/all")};
+    return {QStringLiteral("curl"), arguments,
+            appIdHeader.toUtf8() + '\n' + secretHeader.toUtf8() + '\n', body,
+            arguments.indexOf(QStringLiteral("@"))};
 }
 
 // Where two byte strings part, short enough for a test log even for a body of many kilobytes
