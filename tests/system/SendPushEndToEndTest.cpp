@@ -107,7 +107,8 @@ void TypeText(QWidget* widget, const QString& text)
     }
 }
 
-// A check box reacts to clicks on its indicator and caption only, not on all of its width.
+// Clicks a check box on its box, where a person aims. The window's option boxes answer to a
+// click anywhere in their rectangle (ComposerTest clicks them right of the caption too).
 void ClickCheckBox(QCheckBox* box)
 {
     QStyleOptionButton option;
