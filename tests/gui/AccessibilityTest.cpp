@@ -5,6 +5,8 @@
 #include "composer/NotificationMemo.h"
 #include "support/ComposerFixture.h"
 #include "support/HeardMessages.h"
+#include "support/SharedWindow.h"
+#include "support/UserInput.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -18,8 +20,6 @@
 #include <QTextLayout>
 
 #include <functional>
-#include <map>
-#include <memory>
 
 using namespace tellwisp;
 using namespace tellwisp::testing;
@@ -31,22 +31,6 @@ QAccessibleInterface* Accessible(const TFormMain& form, const QString& name)
     QObject* object =
         name == form.objectName() ? const_cast<TFormMain*>(&form) : form.findChild<QObject*>(name);
     return object ? QAccessible::queryAccessibleInterface(object) : nullptr;
-}
-
-// Types key by key, each handled whole before the next comes, as from a keyboard.
-void TypeKeys(QWidget* target, const QString& text)
-{
-    for (QChar c : text) {
-        Type(target, QString(c));
-        QCoreApplication::sendPostedEvents();
-    }
-}
-
-void Paste(QWidget* target, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-    QCoreApplication::sendPostedEvents();
 }
 
 using UserSteps = std::function<void(TFormMain&)>;
@@ -74,46 +58,22 @@ private slots:
     void cleanupTestCase();
 
 private:
-    // A shown window with these credentials for the rows of a test that only read it, shared
-    // by those rows (a window takes seconds to make under Wine); null when it did not come up.
-    TFormMain* ReadOnlyWindow(const QByteArray& credentials = WorkingCredentials);
-
-    std::map<QByteArray, std::unique_ptr<ComposerWindow>> readOnlyWindows_;
-    QByteArray readOnlyFunction_; // the test function whose rows share them
+    SharedWindow<> window_;
 };
-
-TFormMain* AccessibilityTest::ReadOnlyWindow(const QByteArray& credentials)
-{
-    std::unique_ptr<ComposerWindow>& window = readOnlyWindows_[credentials];
-    if (!window) {
-        window = std::make_unique<ComposerWindow>(credentials);
-        if (!window->RunUntilExposed()) {
-            window.reset();
-            return nullptr;
-        }
-    }
-    return &window->form;
-}
 
 void AccessibilityTest::init()
 {
-    // Shared by the rows of one test function alone.
-    if (readOnlyFunction_ != QTest::currentTestFunction()) {
-        readOnlyWindows_.clear();
-        readOnlyFunction_ = QTest::currentTestFunction();
-    }
+    window_.Init();
 }
 
 void AccessibilityTest::cleanup()
 {
-    if (QTest::currentTestFailed()) {
-        readOnlyWindows_.clear();
-    }
+    window_.Cleanup();
 }
 
 void AccessibilityTest::cleanupTestCase()
 {
-    readOnlyWindows_.clear();
+    window_.Close();
 }
 
 void AccessibilityTest::controlsSayWhatTheyHold_data()
@@ -127,6 +87,7 @@ void AccessibilityTest::controlsSayWhatTheyHold_data()
     const QByteArray both = "[Tellwisp Keys]\nAppID=app-1234\nSecret=top-secret\n";
     const QByteArray noSecret = "[Tellwisp Keys]\nAppID=app-1234\nSecret=\n";
     const QByteArray noAppId = "[Tellwisp Keys]\nAppID=\nSecret=top-secret\n";
+    // The rows of one file stand together: they share a window.
     QTest::addRow("window") << both << "FormMain" << QAccessible::Window << "Tellwisp Sender 1.2"
                             << "";
     QTest::addRow("message counter")
@@ -147,17 +108,17 @@ void AccessibilityTest::controlsSayWhatTheyHold_data()
         << "Enter your own notification title";
     QTest::addRow("App ID") << both << "Label9" << QAccessible::StaticText << "App ID app-1234"
                             << "";
-    QTest::addRow("App ID not set")
-        << noAppId << "Label9" << QAccessible::StaticText << "App ID not set"
-        << "";
     QTest::addRow("secret: only that it is set")
         << both << "Label10" << QAccessible::StaticText << "Secret set"
+        << "";
+    QTest::addRow("link") << both << "Label11" << QAccessible::Link << "www.tellwisp.com"
+                          << "Opens the web site http://www.tellwisp.com";
+    QTest::addRow("App ID not set")
+        << noAppId << "Label9" << QAccessible::StaticText << "App ID not set"
         << "";
     QTest::addRow("secret not set")
         << noSecret << "Label10" << QAccessible::StaticText << "Secret not set"
         << "";
-    QTest::addRow("link") << both << "Label11" << QAccessible::Link << "www.tellwisp.com"
-                          << "Opens the web site http://www.tellwisp.com";
 }
 
 void AccessibilityTest::controlsSayWhatTheyHold()
@@ -168,9 +129,11 @@ void AccessibilityTest::controlsSayWhatTheyHold()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    TFormMain* shown = ReadOnlyWindow(credentials);
-    QVERIFY(shown);
-    const TFormMain& form = *shown;
+    const ResettableWindow* shown = window_.ForThisRow(credentials);
+    if (!shown) {
+        return; // ForThisRow() has told why
+    }
+    const TFormMain& form = shown->form;
 
     QAccessibleInterface* accessible = Accessible(form, control);
     QVERIFY(accessible);
@@ -219,15 +182,15 @@ void AccessibilityTest::countIsToldWhenItMatters_data()
     const auto message = [](int left) {
         return QStringLiteral("Notification text: %1 characters left").arg(left);
     };
-    QTest::addRow("typing the memo full and on")
-        << UserSteps([=](TFormMain& form) { TypeKeys(memo(form), QString(109, u'a')); })
-        << QStringList{message(20), message(10), message(0), message(0), message(0)};
+    QTest::addRow("typing the memo full and on") << UserSteps([=](TFormMain& form) {
+        TypeWaitingForEachKey(memo(form), QString(109, u'a'));
+    }) << QStringList{message(20), message(10), message(0), message(0), message(0)};
     QTest::addRow("nothing while far from the limit")
-        << UserSteps([=](TFormMain& form) { TypeKeys(memo(form), QString(86, u'a')); })
+        << UserSteps([=](TFormMain& form) { TypeWaitingForEachKey(memo(form), QString(86, u'a')); })
         << QStringList{};
     QTest::addRow("a line break that does not fit")
         << UserSteps([=](TFormMain& form) {
-               TypeKeys(memo(form), QString(106, u'a'));
+               TypeWaitingForEachKey(memo(form), QString(106, u'a'));
                QTest::keyClick(memo(form), Qt::Key_Return);
                QCoreApplication::sendPostedEvents();
            })
@@ -235,27 +198,29 @@ void AccessibilityTest::countIsToldWhenItMatters_data()
                        QStringLiteral("Notification text: 1 character left")};
     QTest::addRow("a paste over a telling count tells where it lands")
         << UserSteps([=](TFormMain& form) {
-               TypeKeys(memo(form), QString(80, u'a'));
+               TypeWaitingForEachKey(memo(form), QString(80, u'a'));
                Paste(memo(form), QString(20, u'b'));
+               QCoreApplication::sendPostedEvents();
            })
         << QStringList{message(7)};
     QTest::addRow("a paste cut at the limit tells once") << UserSteps([=](TFormMain& form) {
-        TypeKeys(memo(form), QString(100, u'a'));
+        TypeWaitingForEachKey(memo(form), QString(100, u'a'));
         Paste(memo(form), QString(20, u'b'));
+        QCoreApplication::sendPostedEvents();
     }) << QStringList{message(20), message(10), message(0)};
     QTest::addRow("down again after deleting") << UserSteps([=](TFormMain& form) {
-        TypeKeys(memo(form), QString(107, u'a'));
+        TypeWaitingForEachKey(memo(form), QString(107, u'a'));
         for (int i = 0; i < 15; ++i) {
             QTest::keyClick(memo(form), Qt::Key_Backspace);
         }
-        TypeKeys(memo(form), QString(5, u'a'));
+        TypeWaitingForEachKey(memo(form), QString(5, u'a'));
     }) << QStringList{message(20), message(10), message(0), message(10)};
     QTest::addRow("the long text full and on")
         << UserSteps([](TFormMain& form) {
                Control<QCheckBox>(form, "CBLongText")->setChecked(true);
                auto* field = Control<QLineEdit>(form, "EditLongText");
                QTest::keyClicks(field, QString(530, u'a'));
-               TypeKeys(field, QString(27, u'a'));
+               TypeWaitingForEachKey(field, QString(27, u'a'));
            })
         << QStringList{QStringLiteral("Long text: 20 characters left"),
                        QStringLiteral("Long text: 10 characters left"),
@@ -263,7 +228,7 @@ void AccessibilityTest::countIsToldWhenItMatters_data()
                        QStringLiteral("Long text: 0 characters left"),
                        QStringLiteral("Long text: 0 characters left")};
     QTest::addRow("reset") << UserSteps([=](TFormMain& form) {
-        TypeKeys(memo(form), QStringLiteral("Hi"));
+        TypeWaitingForEachKey(memo(form), QStringLiteral("Hi"));
         Control<QPushButton>(form, "BtnResetFields")->click();
         QCoreApplication::sendPostedEvents();
     }) << QStringList{message(107)};
@@ -306,9 +271,11 @@ void AccessibilityTest::captionsAreLeftToTheControls()
     QFETCH(QString, caption);
     QFETCH(QString, saidBy);
 
-    TFormMain* shown = ReadOnlyWindow();
-    QVERIFY(shown);
-    const TFormMain& form = *shown;
+    const ResettableWindow* shown = window_.ForThisRow();
+    if (!shown) {
+        return; // ForThisRow() has told why
+    }
+    const TFormMain& form = shown->form;
 
     // On the screen, but not for screen readers.
     const QLabel* label = form.findChild<QLabel*>(caption);

@@ -5,16 +5,16 @@
 #include "composer/NotificationMemo.h"
 #include "support/ComposerFixture.h"
 #include "support/ExpectedCurlStart.h"
+#include "support/SharedWindow.h"
+#include "support/UserInput.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,16 +26,11 @@ namespace {
 const QString Emoji = QStringLiteral("\U0001F600"); // two code units
 
 // A shown window on a working recording platform, with a few accessors for its controls.
-struct Composer : ComposerWindow
+struct Composer : ResettableWindow
 {
-    Composer() : startFieldLimits(FieldLimits())
-    {
-        Run();
-        startRecords = platform;
-    }
-
-    // Whether the window has come up and holds the keyboard focus, as the tests expect.
-    bool Active() { return QTest::qWaitForWindowActive(&form); }
+    explicit Composer(const QByteArray& credentials = WorkingCredentials)
+        : ResettableWindow(credentials)
+    {}
 
     NotificationMemo* Memo() const
     {
@@ -48,33 +43,6 @@ struct Composer : ComposerWindow
 
     void Click(QCheckBox* box) const { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 8)); }
     void Click(QPushButton* button) const { QTest::mouseClick(button, Qt::LeftButton); }
-
-    void Paste(QWidget* target, const QString& text) const
-    {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
-    }
-
-    QList<int> FieldLimits() const
-    {
-        QList<int> limits;
-        for (const QLineEdit* field : form.findChildren<QLineEdit*>()) {
-            limits.append(field->maxLength());
-        }
-        return limits;
-    }
-
-    // Empties the window through its own Reset Fields and takes the platform's records back to
-    // what the start left, for the next row of a data-driven test.
-    void Reset()
-    {
-        Click(Button("BtnResetFields"));
-        static_cast<RecordingPlatform&>(platform) = startRecords;
-    }
-
-    // The platform as it was once the window had started.
-    RecordingPlatform startRecords;
-    const QList<int> startFieldLimits;
 };
 
 // How text reaches the memo besides the keys Qt's own tests drive.
@@ -105,43 +73,6 @@ struct Input
     int length = 0;
 };
 
-// Presses one key a character with the modifiers held, as Type() does without them. A letter or
-// a digit comes from its own key, anything else from a key Qt does not know.
-void TypeHolding(QWidget* target, const QString& text, Qt::KeyboardModifiers modifiers)
-{
-    for (const QChar c : text) {
-        const int key = c.isLetterOrNumber() && c.unicode() < 0x80 ? c.toUpper().unicode()
-                                                                   : int(Qt::Key_unknown);
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(c));
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(c));
-        QApplication::sendEvent(target, &release);
-    }
-}
-
-// Drops text at the end of the memo's text, as a drag from another program would.
-void Drop(QPlainTextEdit* memo, const QString& text)
-{
-    QTextCursor end = memo->textCursor();
-    end.movePosition(QTextCursor::End);
-    const QPoint at = memo->cursorRect(end).center();
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(memo->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(memo->viewport(), &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(memo->viewport(), &drop);
-}
-
-// The option check boxes and their fields, in the order of the window.
-const char* const Options[][2] = {{"CBLongText", "EditLongText"},
-                                  {"CBOpenURL", "EditOpenURL"},
-                                  {"CBOwnIcon", "EditOwnIcon"},
-                                  {"CBCustomNotificationTitle", "EditCustomNotificationTitle"},
-                                  {"CBPictureInNotification", "EditPictureInNotification"}};
-
 void Give(const Composer& c, const Input& input)
 {
     NotificationMemo* memo = c.Memo();
@@ -149,23 +80,14 @@ void Give(const Composer& c, const Input& input)
     const int end = accessible->textInterface()->characterCount();
     switch (input.arrival) {
     case Arrival::Typed:
-        if (input.text == QStringLiteral("\n")) {
-            QTest::keyClick(memo, Qt::Key_Return, input.modifiers);
-        } else if (input.modifiers == Qt::NoModifier) {
-            Type(memo, input.text);
-        } else {
-            TypeHolding(memo, input.text, input.modifiers);
-        }
+        Type(memo, input.text, input.modifiers);
         break;
     case Arrival::Pasted:
-        c.Paste(memo, input.text);
+        Paste(memo, input.text);
         break;
-    case Arrival::InputMethod: {
-        QInputMethodEvent commit;
-        commit.setCommitString(input.text, input.start, input.length);
-        QApplication::sendEvent(memo, &commit);
+    case Arrival::InputMethod:
+        CommitFromInputMethod(memo, input.text, input.start, input.length);
         break;
-    }
     case Arrival::Dropped:
         Drop(memo, input.text);
         break;
@@ -190,38 +112,6 @@ void Give(const Composer& c, const Input& input)
         accessible->editableTextInterface()->insertText(end, QGuiApplication::clipboard()->text());
         break;
     }
-}
-
-void VerifyStartingState(const Composer& c)
-{
-    QVERIFY(c.Memo()->Text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), c.Memo());
-    for (const auto& option : Options) {
-        QVERIFY2(!c.Option(option[0])->isChecked(), option[0]);
-        QVERIFY2(c.Option(option[0])->isEnabled(), option[0]);
-        QVERIFY2(c.Field(option[1])->isHidden(), option[1]);
-        QVERIFY2(c.Field(option[1])->text().isEmpty(), option[1]);
-    }
-    QCOMPARE(c.Label("Label2")->text(), QStringLiteral("107"));
-    QCOMPARE(c.Label("Label4")->text(), QStringLiteral("555"));
-    QVERIFY(c.Label("Label4")->isHidden());
-    QVERIFY(c.Label("Label5")->isHidden());
-    QVERIFY(!c.Button("BtnSendPush")->isEnabled());
-    QVERIFY(c.Button("BtnResetFields")->isEnabled());
-    QVERIFY(c.Button("Button1")->isEnabled());
-}
-
-// What the checks above cannot see of a reset window: nothing to undo or redo, and the fields'
-// limits as the window began.
-void VerifyNothingLeftOver(const Composer& c)
-{
-    QVERIFY(!c.Memo()->document()->isUndoAvailable());
-    QVERIFY(!c.Memo()->document()->isRedoAvailable());
-    for (const QLineEdit* field : c.form.findChildren<QLineEdit*>()) {
-        QVERIFY2(!field->isUndoAvailable(), qPrintable(field->objectName()));
-        QVERIFY2(!field->isRedoAvailable(), qPrintable(field->objectName()));
-    }
-    QCOMPARE(c.FieldLimits(), c.startFieldLimits);
 }
 
 } // namespace
@@ -266,39 +156,25 @@ private slots:
     void sendTwiceStartsTwoIdenticalRequests();
 
 private:
-    // The window of the running test, shared by the rows of a data-driven function: making a
-    // window for each row makes this test take minutes under Wine. When it does not come up,
-    // init() fails and the test function is not run at all.
-    std::unique_ptr<Composer> composer_;
-    QByteArray composerFunction_; // the test function whose rows share it
+    // The window of the running test, shared by the rows of a data-driven function. When it
+    // does not come up, init() fails and the test function is not run at all.
+    SharedWindow<Composer> composer_;
 };
 
 void ComposerTest::init()
 {
-    if (composer_ && QTest::currentDataTag() && composerFunction_ == QTest::currentTestFunction()) {
-        // The window's own Reset Fields brings back the starting state, as proved here.
-        composer_->Reset();
-        QVERIFY(composer_->Active());
-        VerifyStartingState(*composer_);
-        VerifyNothingLeftOver(*composer_);
-        return;
-    }
-    composer_ = std::make_unique<Composer>();
-    composerFunction_ = QTest::currentTestFunction();
-    QVERIFY(composer_->Active());
+    composer_.Init();
+    composer_.ForThisRow();
 }
 
 void ComposerTest::cleanup()
 {
-    // A failed row may leave what a reset would not clear: the next row starts afresh.
-    if (!QTest::currentDataTag() || QTest::currentTestFailed()) {
-        composer_.reset();
-    }
+    composer_.Cleanup();
 }
 
 void ComposerTest::cleanupTestCase()
 {
-    composer_.reset();
+    composer_.Close();
 }
 
 void ComposerTest::typingEnablesSendAndCounts()
@@ -437,21 +313,17 @@ void ComposerTest::memoLimitHoldsForInputMethodsAndUndo()
     Composer& c = *composer_;
     QTest::keyClicks(c.Memo(), QString(100, u'a'));
 
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("0123456789"));
-    QApplication::sendEvent(c.Memo(), &commit);
+    CommitFromInputMethod(c.Memo(), QStringLiteral("0123456789"));
     QCOMPARE(c.Memo()->Text(), QString(100, u'a') + QStringLiteral("0123456"));
 
     // An input method may replace text around the cursor, here the last two letters; the
     // replaced text frees its room.
-    QInputMethodEvent replacement;
-    replacement.setCommitString(QStringLiteral("XYZ"), -2, 2);
-    QApplication::sendEvent(c.Memo(), &replacement);
+    CommitFromInputMethod(c.Memo(), QStringLiteral("XYZ"), -2, 2);
     QCOMPARE(c.Memo()->Text(), QString(100, u'a') + QStringLiteral("01234XY"));
 
     // Replacing a selection frees its room first.
     QTest::keyClick(c.Memo(), Qt::Key_A, Qt::ControlModifier);
-    c.Paste(c.Memo(), QString(200, u'b'));
+    Paste(c.Memo(), QString(200, u'b'));
     QCOMPARE(c.Memo()->Text(), QString(107, u'b'));
 
     // Every state the text went through kept the limit, so undo and redo do too.
@@ -476,7 +348,7 @@ void ComposerTest::memoCutLeavesNoStepPastTheLimit()
     QTest::keyClicks(memo, QString(105, u'a'));
     QAccessible::queryAccessibleInterface(memo)->editableTextInterface()->insertText(
         105, QStringLiteral("xyz"));
-    TypeHolding(memo, QStringLiteral("b"), Qt::MetaModifier);
+    Type(memo, QStringLiteral("b"), Qt::MetaModifier);
     for (int i = 0; i < 3; ++i) {
         memo->undo();
         QCOMPARE(memo->Text(), full);
@@ -582,7 +454,7 @@ void ComposerTest::memoKeepsStoredCharactersThroughEditing()
 {
     const QString frameStart(QChar(0xFDD0));
     Composer& c = *composer_;
-    c.Paste(c.Memo(), QStringLiteral("x") + frameStart);
+    Paste(c.Memo(), QStringLiteral("x") + frameStart);
     QTest::keyClicks(c.Memo(), QStringLiteral("yz"));
     QCOMPARE(c.Memo()->Text(), QStringLiteral("x") + frameStart + QStringLiteral("yz"));
 
@@ -655,7 +527,7 @@ void ComposerTest::fieldLimits()
     c.Click(c.Option(option));
     QLineEdit* edit = c.Field(field);
 
-    c.Paste(edit, QString(limit + 10, u'a'));
+    Paste(edit, QString(limit + 10, u'a'));
     QCOMPARE(edit->text(), QString(limit, u'a'));
 
     // A pair that does not fit whole goes neither typed nor pasted.
@@ -663,12 +535,12 @@ void ComposerTest::fieldLimits()
     QTest::keyClicks(edit, QString(limit - 1, u'a'));
     Type(edit, Emoji);
     QCOMPARE(edit->text(), QString(limit - 1, u'a'));
-    c.Paste(edit, Emoji + QStringLiteral("b"));
+    Paste(edit, Emoji + QStringLiteral("b"));
     QCOMPARE(edit->text(), QString(limit - 1, u'a'));
 
     edit->clear();
     QTest::keyClicks(edit, QString(limit - 3, u'a'));
-    c.Paste(edit, QStringLiteral("b") + Emoji + Emoji);
+    Paste(edit, QStringLiteral("b") + Emoji + Emoji);
     QCOMPARE(edit->text(), QString(limit - 3, u'a') + QStringLiteral("b") + Emoji);
 
     // What assistive technologies insert keeps the limit the same way.
@@ -714,7 +586,7 @@ void ComposerTest::urlFieldsHaveNoLimit()
     QTest::keyClicks(c.Memo(), QStringLiteral("m"));
     c.Click(c.Option(option));
     const QString url = QStringLiteral("data:text/plain,") + QString(40000, u'x');
-    c.Paste(c.Field(field), url);
+    Paste(c.Field(field), url);
     QTest::keyClicks(c.Field(field), QStringLiteral("yz"));
     QCOMPARE(c.Field(field)->text(), url + QStringLiteral("yz"));
 
@@ -821,14 +693,14 @@ void ComposerTest::resetBringsBackStartingState()
 
     c.Click(c.Button("BtnResetFields"));
 
-    VerifyStartingState(c);
+    VerifyStartingState(c.form);
     QCOMPARE(c.Label("Label9")->text(), appId);
     QCOMPARE(c.Label("Label10")->text(), mask);
 
     // And the same from the picture side.
     c.Click(c.Option("CBPictureInNotification"));
     c.Click(c.Button("BtnResetFields"));
-    VerifyStartingState(c);
+    VerifyStartingState(c.form);
 }
 
 void ComposerTest::emptiedFieldsCannotBeBroughtBack_data()

@@ -6,6 +6,7 @@
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "support/ComposerFixture.h"
+#include "support/UserInput.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -41,15 +42,6 @@ NotificationMemo* Memo(TFormMain& form)
     return Control<NotificationMemo>(form, "MemoNotificationText");
 }
 
-// Types key by key, each handled whole before the next comes, as from a keyboard.
-void TypeKeys(QWidget* target, const QString& text)
-{
-    for (QChar c : text) {
-        Type(target, QString(c));
-        QCoreApplication::sendPostedEvents();
-    }
-}
-
 using UserSteps = std::function<void(TFormMain&)>;
 
 } // namespace
@@ -79,13 +71,14 @@ private slots:
             return QStringLiteral("Notification text: %1 characters left").arg(left);
         };
         QTest::addRow("typing the memo full, and keys refused there")
-            << UserSteps([](TFormMain& form) { TypeKeys(Memo(form), QString(109, u'a')); })
+            << UserSteps(
+                   [](TFormMain& form) { TypeWaitingForEachKey(Memo(form), QString(109, u'a')); })
             << QStringList{message(20), message(10), message(0), message(0), message(0)};
-        QTest::addRow("nothing while far from the limit")
-            << UserSteps([](TFormMain& form) { TypeKeys(Memo(form), QString(86, u'a')); })
-            << QStringList{};
+        QTest::addRow("nothing while far from the limit") << UserSteps([](TFormMain& form) {
+            TypeWaitingForEachKey(Memo(form), QString(86, u'a'));
+        }) << QStringList{};
         QTest::addRow("reset") << UserSteps([](TFormMain& form) {
-            TypeKeys(Memo(form), QStringLiteral("Hi"));
+            TypeWaitingForEachKey(Memo(form), QStringLiteral("Hi"));
             Control<QPushButton>(form, "BtnResetFields")->click();
             QCoreApplication::sendPostedEvents();
         }) << QStringList{message(107)};

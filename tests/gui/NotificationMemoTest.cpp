@@ -4,17 +4,17 @@
 #include "composer/NotificationMemo.h"
 
 #include "composer/AccessibleFactory.h"
+#include "support/UserInput.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 using namespace tellwisp;
+using namespace tellwisp::testing;
 
 namespace {
 
@@ -171,21 +171,15 @@ void NotificationMemoTest::editKeepsTheLimit()
     QAccessibleEditableTextInterface* accessible =
         QAccessible::queryAccessibleInterface(&memo)->editableTextInterface();
     switch (edit) {
-    case Edit::Typed: {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-        QApplication::sendEvent(&memo, &press);
+    case Edit::Typed:
+        Type(&memo, text);
         break;
-    }
     case Edit::Pasted:
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        Paste(&memo, text);
         break;
-    case Edit::InputMethod: {
-        QInputMethodEvent commit;
-        commit.setCommitString(text, start, length);
-        QApplication::sendEvent(&memo, &commit);
+    case Edit::InputMethod:
+        CommitFromInputMethod(&memo, text, start, length);
         break;
-    }
     case Edit::AccessibleInsert:
         accessible->insertText(start, text);
         break;

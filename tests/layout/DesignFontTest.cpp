@@ -11,6 +11,7 @@
 
 #include "composer/Main.h"
 #include "support/ComposerFixture.h"
+#include "support/SharedWindow.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -22,14 +23,13 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include <memory>
-
 using namespace tellwisp;
 using namespace tellwisp::testing;
 
 namespace {
 
 const QString Tahoma = QStringLiteral("Tahoma");
+const QByteArray DesignCredentials = "[Tellwisp Keys]\nAppID=4f1c-92ab-7d3e\nSecret=s3cr3t\n";
 
 QString DesignFontFolder()
 {
@@ -45,18 +45,38 @@ class DesignFontTest : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+    void cleanupTestCase();
     void desktopFontWithoutTahoma();
     void designClientArea();
     void designFonts_data();
     void designFonts();
 
 private:
-    // Starts the window as it is with Tahoma on the system, its App ID and secret filled in,
-    // unless it runs already; tells which font is missing.
-    QString StartWithTahoma();
+    // Gives the application Tahoma, as on a system that has it, unless it has it already;
+    // tells which font is missing.
+    QString UseTahoma();
 
-    std::unique_ptr<ComposerWindow> window_;
+    bool tahomaInUse_ = false;
+    // The window with Tahoma on the system, its App ID and secret filled in.
+    SharedWindow<> window_;
 };
+
+void DesignFontTest::init()
+{
+    window_.Init();
+}
+
+void DesignFontTest::cleanup()
+{
+    window_.Cleanup();
+}
+
+void DesignFontTest::cleanupTestCase()
+{
+    window_.Close();
+}
 
 void DesignFontTest::desktopFontWithoutTahoma()
 {
@@ -70,9 +90,9 @@ void DesignFontTest::desktopFontWithoutTahoma()
              QApplication::font().family());
 }
 
-QString DesignFontTest::StartWithTahoma()
+QString DesignFontTest::UseTahoma()
 {
-    if (window_) {
+    if (tahomaInUse_) {
         return QString();
     }
     const QDir folder(DesignFontFolder());
@@ -87,19 +107,20 @@ QString DesignFontTest::StartWithTahoma()
     QFont desktopFont = QApplication::font();
     desktopFont.setPixelSize(12);
     QApplication::setFont(desktopFont);
-    window_ =
-        std::make_unique<ComposerWindow>("[Tellwisp Keys]\nAppID=4f1c-92ab-7d3e\nSecret=s3cr3t\n");
-    window_->Run();
+    tahomaInUse_ = true;
     return QString();
 }
 
 void DesignFontTest::designClientArea()
 {
-    if (const QString missing = StartWithTahoma(); !missing.isEmpty()) {
+    if (const QString missing = UseTahoma(); !missing.isEmpty()) {
         QSKIP(qPrintable(missing));
     }
-    QVERIFY(QTest::qWaitForWindowExposed(&window_->form));
-    QCOMPARE(window_->form.size(), QSize(584, 354));
+    const ResettableWindow* shown = window_.ForThisRow(DesignCredentials);
+    if (!shown) {
+        return; // ForThisRow() has told why
+    }
+    QCOMPARE(shown->form.size(), QSize(584, 354));
 }
 
 void DesignFontTest::designFonts_data()
@@ -133,14 +154,17 @@ void DesignFontTest::designFonts()
     QFETCH(QString, control);
     QFETCH(int, pixelSize);
     QFETCH(bool, bold);
-    if (const QString missing = StartWithTahoma(); !missing.isEmpty()) {
+    if (const QString missing = UseTahoma(); !missing.isEmpty()) {
         QSKIP(qPrintable(missing));
     }
-    QVERIFY(QTest::qWaitForWindowExposed(&window_->form));
+    ResettableWindow* shown = window_.ForThisRow(DesignCredentials);
+    if (!shown) {
+        return; // ForThisRow() has told why
+    }
 
-    QWidget* widget = control == window_->form.objectName()
-                          ? &window_->form
-                          : window_->form.findChild<QWidget*>(control);
+    QWidget* widget = control == shown->form.objectName()
+                          ? &shown->form
+                          : shown->form.findChild<QWidget*>(control);
     QVERIFY(widget);
     // What the control is drawn with, not only what it asks for.
     QFont font = widget->font();

@@ -9,7 +9,6 @@
 #include "support/ThisSystem.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -70,23 +69,6 @@ struct ComposerWindow
         return QTest::qWaitForWindowActive(&form);
     }
 };
-
-// Types text key by key as a keyboard with every character on it would, one key a character
-// (QTest::keyClicks only knows Latin-1).
-inline void Type(QWidget* target, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
-                                                                                             : 1;
-        const QString key = text.mid(i, length);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, key);
-        QApplication::sendEvent(target, &release);
-        i += length - 1;
-    }
-}
 
 template <typename T> T* Control(const QWidget& window, const char* name)
 {

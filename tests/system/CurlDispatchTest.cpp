@@ -85,14 +85,14 @@ class CurlDispatchTest : public QObject
     Q_OBJECT
 
 private slots:
-    void CommandKeepsSecretAndBodyOffTheCommandLine_data();
-    void CommandKeepsSecretAndBodyOffTheCommandLine();
-    void SendStartsCurlWithTheCommand();
-    void RealCurlSendsRequestUnchanged_data();
-    void RealCurlSendsRequestUnchanged();
+    void commandKeepsSecretAndBodyOffTheCommandLine_data();
+    void commandKeepsSecretAndBodyOffTheCommandLine();
+    void sendStartsCurlWithTheCommand();
+    void realCurlSendsRequestUnchanged_data();
+    void realCurlSendsRequestUnchanged();
 };
 
-void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine_data()
+void CurlDispatchTest::commandKeepsSecretAndBodyOffTheCommandLine_data()
 {
     QTest::addColumn<Credentials>("credentials");
     QTest::addColumn<QString>("appIdHeader");
@@ -120,7 +120,7 @@ void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine_data()
         << QStringLiteral("x-tellwisp-appid:ax-other:1") << QStringLiteral("x-tellwisp-secret:st");
 }
 
-void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine()
+void CurlDispatchTest::commandKeepsSecretAndBodyOffTheCommandLine()
 {
     QFETCH(Credentials, credentials);
     QFETCH(QString, appIdHeader);
@@ -142,7 +142,7 @@ void CurlDispatchTest::CommandKeepsSecretAndBodyOffTheCommandLine()
                                 ExpectedCurlStartFor(appIdHeader, secretHeader, HelloBody));
 }
 
-void CurlDispatchTest::SendStartsCurlWithTheCommand()
+void CurlDispatchTest::sendStartsCurlWithTheCommand()
 {
     const PushRequest request =
         MakePushRequest({QStringLiteral("app-1"), QStringLiteral("top-secret")},
@@ -159,7 +159,7 @@ void CurlDispatchTest::SendStartsCurlWithTheCommand()
                                     QStringLiteral("x-tellwisp-secret:top-secret"), HelloBody));
 }
 
-void CurlDispatchTest::RealCurlSendsRequestUnchanged_data()
+void CurlDispatchTest::realCurlSendsRequestUnchanged_data()
 {
     QTest::addColumn<Credentials>("credentials");
     QTest::addColumn<NotificationTexts>("texts");
@@ -216,7 +216,7 @@ void CurlDispatchTest::RealCurlSendsRequestUnchanged_data()
 
 // Runs the installed curl through the real launch against a local server, proving that what we
 // hand curl is read back exactly as meant.
-void CurlDispatchTest::RealCurlSendsRequestUnchanged()
+void CurlDispatchTest::realCurlSendsRequestUnchanged()
 {
     QFETCH(Credentials, credentials);
     QFETCH(NotificationTexts, texts);

@@ -8,6 +8,7 @@
 #include "composer/Main.h"
 #include "platform/DesktopPlatform.h"
 #include "support/FileContents.h"
+#include "support/UserInput.h"
 #include "system/CaptureSession.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ namespace tellwisp {
 
 using testing::CaptureSession;
 using testing::FileContents;
+using testing::Type;
 
 namespace {
 
@@ -86,28 +88,8 @@ bool WriteCredentials(const QString& folder, const QString& appId, const QString
     return WriteFile(folder + QLatin1String("/TellwispSender.ini"), CredentialsFile(appId, secret));
 }
 
-// Types `text` key by key; '\n' is the Return key. QTest::keyClicks passes each code unit
-// through Latin-1, so other characters come as a key event carrying their text, and a
-// character outside the BMP as one event with both halves, as a keyboard layout gives it.
-void TypeText(QWidget* widget, const QString& text)
-{
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
-        const qsizetype units =
-            c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-        if (c == u'\n') {
-            QTest::keyClick(widget, Qt::Key_Return);
-        } else if (c.unicode() < 0x80) {
-            QTest::keyClick(widget, char(c.unicode()));
-        } else {
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, units),
-                                Qt::NoModifier);
-        }
-        i += units;
-    }
-}
-
-// A check box reacts to clicks on its indicator and caption only, not on all of its width.
+// Clicks a check box on its box, where a person aims. The window's option boxes answer to a
+// click anywhere in their rectangle (ComposerTest clicks them right of the caption too).
 void ClickCheckBox(QCheckBox* box)
 {
     QStyleOptionButton option;
@@ -128,7 +110,7 @@ void FillOption(Program& program, const char* box, const char* field, const QStr
     QVERIFY(option && edit);
     ClickCheckBox(option);
     QVERIFY2(option->isChecked(), box);
-    TypeText(edit, text);
+    Type(edit, text);
     QCOMPARE(edit->text(), text);
 }
 
@@ -136,7 +118,7 @@ void TypeMessage(Program& program, const QString& message)
 {
     auto* memo = program.Find<QPlainTextEdit>("MemoNotificationText");
     QVERIFY(memo);
-    TypeText(memo, message);
+    Type(memo, message);
     QCOMPARE(memo->toPlainText(), message);
 }
 
@@ -227,7 +209,7 @@ int SendAndQuit(int argc, char** argv)
         return 3;
     }
     program.window.show();
-    TypeText(program.Find<QPlainTextEdit>("MemoNotificationText"), arguments.at(3));
+    Type(program.Find<QPlainTextEdit>("MemoNotificationText"), arguments.at(3));
     QTest::mouseClick(program.Find<QPushButton>("BtnSendPush"), Qt::LeftButton);
     return 0;
 }

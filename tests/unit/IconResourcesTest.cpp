@@ -80,7 +80,7 @@ private slots:
         }
     }
 
-    void IcoHoldsEverySizeAt32Bits()
+    void icoHoldsEverySizeAt32Bits()
     {
         QFile file(QStringLiteral(TELLWISP_ICON_FILE));
         QVERIFY2(file.open(QIODevice::ReadOnly), TELLWISP_ICON_FILE);

@@ -20,13 +20,13 @@ class JsonEscapeTest : public QObject
     Q_OBJECT
 
 private slots:
-    void Escapes_data();
-    void Escapes();
-    void ParsesBackAsJson_data();
-    void ParsesBackAsJson();
+    void escapes_data();
+    void escapes();
+    void parsesBackAsJson_data();
+    void parsesBackAsJson();
 };
 
-void JsonEscapeTest::Escapes_data()
+void JsonEscapeTest::escapes_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<JsonEscaping>("escaping");
@@ -84,7 +84,7 @@ void JsonEscapeTest::Escapes_data()
     }
 }
 
-void JsonEscapeTest::Escapes()
+void JsonEscapeTest::escapes()
 {
     QFETCH(QString, text);
     QFETCH(JsonEscaping, escaping);
@@ -93,7 +93,7 @@ void JsonEscapeTest::Escapes()
     QCOMPARE(EscapeForJson(text, escaping), expected);
 }
 
-void JsonEscapeTest::ParsesBackAsJson_data()
+void JsonEscapeTest::parsesBackAsJson_data()
 {
     QTest::addColumn<QString>("text");
 
@@ -109,7 +109,7 @@ void JsonEscapeTest::ParsesBackAsJson_data()
         << QStringLiteral("{\"a\":[1,\"b\\\"]}\r\n\t") + EAcute + Emoji + QChar(0x7F);
 }
 
-void JsonEscapeTest::ParsesBackAsJson()
+void JsonEscapeTest::parsesBackAsJson()
 {
     QFETCH(QString, text);
 

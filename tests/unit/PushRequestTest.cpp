@@ -14,15 +14,15 @@ class PushRequestTest : public QObject
     Q_OBJECT
 
 private slots:
-    void CompletesUrl_data();
-    void CompletesUrl();
-    void ComposesBody_data();
-    void ComposesBody();
-    void MakesRequest_data();
-    void MakesRequest();
+    void completesUrl_data();
+    void completesUrl();
+    void composesBody_data();
+    void composesBody();
+    void makesRequest_data();
+    void makesRequest();
 };
 
-void PushRequestTest::CompletesUrl_data()
+void PushRequestTest::completesUrl_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
@@ -45,7 +45,7 @@ void PushRequestTest::CompletesUrl_data()
                                    << "http:// http://x";
 }
 
-void PushRequestTest::CompletesUrl()
+void PushRequestTest::completesUrl()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
@@ -55,7 +55,7 @@ void PushRequestTest::CompletesUrl()
     QCOMPARE(CompletedUrl(CompletedUrl(text)), expected);
 }
 
-void PushRequestTest::ComposesBody_data()
+void PushRequestTest::composesBody_data()
 {
     QTest::addColumn<NotificationTexts>("texts");
     QTest::addColumn<QString>("expected");
@@ -119,7 +119,7 @@ void PushRequestTest::ComposesBody_data()
                R"("BigTextStyle":"true", "bigText":"", "openURL":""}})");
 }
 
-void PushRequestTest::ComposesBody()
+void PushRequestTest::composesBody()
 {
     QFETCH(NotificationTexts, texts);
     QFETCH(QString, expected);
@@ -146,7 +146,7 @@ void PushRequestTest::ComposesBody()
     QCOMPARE(payload.value(QLatin1String("openURL")).toString(), texts.openUrl);
 }
 
-void PushRequestTest::MakesRequest_data()
+void PushRequestTest::makesRequest_data()
 {
     QTest::addColumn<Credentials>("credentials");
     QTest::addColumn<QString>("appIdHeader");
@@ -162,7 +162,7 @@ void PushRequestTest::MakesRequest_data()
         << "x-tellwisp-secret: s ";
 }
 
-void PushRequestTest::MakesRequest()
+void PushRequestTest::makesRequest()
 {
     QFETCH(Credentials, credentials);
     QFETCH(QString, appIdHeader);
