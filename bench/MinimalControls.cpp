@@ -1,5 +1,7 @@
 #include "MinimalControls.h"
 
+#include "composer/DesignRectangles.h"
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <tuple>
 
 namespace tellwisp::bench {
 
@@ -33,16 +36,46 @@ public:
 
     int operator()(int design) const { return int(std::lround(design * factor_)); }
 
-    QRect Rect(int left, int top, int width, int height) const
+    QRect Rect(const DesignRect& rect) const
     {
-        const int x = (*this)(left);
-        const int y = (*this)(top);
-        return QRect(x, y, (*this)(left + width) - x, (*this)(top + height) - y);
+        const int x = (*this)(rect.left);
+        const int y = (*this)(rect.top);
+        return QRect(x, y, (*this)(rect.End()) - x, (*this)(rect.top + rect.height) - y);
     }
 
 private:
     double factor_ = 1;
 };
+
+// The floor measures no caption: each has the free room beside its place in the design, so that
+// none is cut at the usual desktop fonts. These design widths are the floor's own.
+constexpr int NotificationCaptionWidth = 200; // its row is empty up to the counter
+constexpr int CountCaptionWidth = 90;         // grown to the left, from the memo's right edge
+constexpr int CredentialCaptionWidth = 92;
+// The values start just past that room, not right of the longer caption as measured.
+constexpr int ValueLeft = design::Label7.left + CredentialCaptionWidth + 2;
+
+// A design rectangle with another width, on the same left edge.
+constexpr DesignRect Widened(DesignRect rect, int width)
+{
+    rect.width = width;
+    return rect;
+}
+
+// A design rectangle with another width, on the same right edge.
+constexpr DesignRect WidenedToTheLeft(DesignRect rect, int width)
+{
+    rect.left = rect.End() - width;
+    rect.width = width;
+    return rect;
+}
+
+// A design rectangle moved left or right so that it ends at `end`.
+constexpr DesignRect EndingAt(DesignRect rect, int end)
+{
+    rect.left = end - rect.width;
+    return rect;
+}
 
 QLabel* Label(QWidget* parent, const QString& caption, const QRect& place, const QFont& font)
 {
@@ -76,7 +109,7 @@ MinimalControls CreateMinimalControls(QWidget& window, const QString& title)
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint);
     const Scale scale(window);
-    window.setFixedSize(scale(584), scale(354));
+    window.setFixedSize(scale(design::FormMain.width), scale(design::FormMain.height));
 
     const QFont plain = window.font();
     QFont bold = plain;
@@ -88,12 +121,17 @@ MinimalControls CreateMinimalControls(QWidget& window, const QString& title)
         small.setPointSizeF(small.pointSizeF() * 9 / 11);
     }
 
-    // Captions take the free room beside their place in the design, so that none is cut at the
-    // usual desktop fonts without measuring any.
-    Label(&window, QStringLiteral("Notification Text:"), scale.Rect(16, 8, 200, 13), plain);
-    Label(&window, QStringLiteral("107"), scale.Rect(449, 13, 21, 13), bold)
+    // Each counter keeps the design's gap to the left of its wider caption.
+    const DesignRect countCaption = WidenedToTheLeft(design::Label3, CountCaptionWidth);
+    const DesignRect counter = EndingAt(design::Label2, countCaption.left - design::Gap);
+    const DesignRect longCountCaption = WidenedToTheLeft(design::Label5, CountCaptionWidth);
+    const DesignRect longCounter = EndingAt(design::Label4, longCountCaption.left - design::Gap);
+
+    Label(&window, QStringLiteral("Notification Text:"),
+          scale.Rect(Widened(design::Label1, NotificationCaptionWidth)), plain);
+    Label(&window, QStringLiteral("107"), scale.Rect(counter), bold)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label(&window, QStringLiteral("characters left"), scale.Rect(476, 13, 90, 13), plain)
+    Label(&window, QStringLiteral("characters left"), scale.Rect(countCaption), plain)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto* memo = new QPlainTextEdit(&window);
@@ -102,50 +140,59 @@ MinimalControls CreateMinimalControls(QWidget& window, const QString& title)
     memoPalette.setColor(QPalette::Text, QColor(0x00, 0x80, 0x00));
     memo->setPalette(memoPalette);
     memo->setFrameStyle(QFrame::Box | QFrame::Plain);
-    memo->setGeometry(scale.Rect(16, 27, 550, 38));
+    memo->setGeometry(scale.Rect(design::MemoNotificationText));
     memo->setFocus();
 
     // The long-text counter, hidden while "Long Text" is unchecked.
-    QLabel* longCount = Label(&window, QStringLiteral("555"), scale.Rect(449, 85, 21, 13), bold);
+    QLabel* longCount = Label(&window, QStringLiteral("555"), scale.Rect(longCounter), bold);
     longCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     longCount->hide();
     QLabel* longCaption =
-        Label(&window, QStringLiteral("characters left"), scale.Rect(476, 85, 90, 13), plain);
+        Label(&window, QStringLiteral("characters left"), scale.Rect(longCountCaption), plain);
     longCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     longCaption->hide();
 
-    int top = 100;
-    for (const char* caption : {"Long Text", "Open URL", "Own Icon", "Custom Notification Title",
-                                "Picture In Notification"}) {
+    const std::tuple<const char*, DesignRect, DesignRect> options[] = {
+        {"Long Text", design::CBLongText, design::EditLongText},
+        {"Open URL", design::CBOpenURL, design::EditOpenURL},
+        {"Own Icon", design::CBOwnIcon, design::EditOwnIcon},
+        {"Custom Notification Title", design::CBCustomNotificationTitle,
+         design::EditCustomNotificationTitle},
+        {"Picture In Notification", design::CBPictureInNotification,
+         design::EditPictureInNotification}};
+    for (const auto& [caption, box, fieldPlace] : options) {
+        // The check box takes the room up to the design's gap before its field, since the floor
+        // does not grow it to its caption.
         (new QCheckBox(QLatin1String(caption), &window))
-            ->setGeometry(scale.Rect(16, top + 2, 154, 17));
+            ->setGeometry(scale.Rect(Widened(box, fieldPlace.left - design::Gap - box.left)));
         auto* field = new QLineEdit(&window);
-        field->setGeometry(scale.Rect(176, top, 390, 21));
+        field->setGeometry(scale.Rect(fieldPlace));
         field->hide();
-        top += 35;
     }
 
-    Label(&window, QStringLiteral("Tellwisp AppID:"), scale.Rect(16, 278, 92, 13), plain);
-    Label(&window, QStringLiteral("Tellwisp Secret:"), scale.Rect(16, 297, 92, 13), plain);
+    Label(&window, QStringLiteral("Tellwisp AppID:"),
+          scale.Rect(Widened(design::Label7, CredentialCaptionWidth)), plain);
+    Label(&window, QStringLiteral("Tellwisp Secret:"),
+          scale.Rect(Widened(design::Label8, CredentialCaptionWidth)), plain);
     QLabel* appId = Label(&window, QStringLiteral("tw-bench-app"), QRect(), bold);
-    appId->move(scale(110), scale(278));
+    appId->move(scale(ValueLeft), scale(design::Label9.top));
     appId->adjustSize();
     QLabel* secret = Label(&window, QString(8, QChar(0x2022)), QRect(), bold);
-    secret->move(scale(110), scale(297));
+    secret->move(scale(ValueLeft), scale(design::Label10.top));
     secret->adjustSize();
 
     QLabel* link =
-        Label(&window, QStringLiteral("www.tellwisp.com"), scale.Rect(16, 323, 86, 11), small);
+        Label(&window, QStringLiteral("www.tellwisp.com"), scale.Rect(design::Label11), small);
     QPalette linkPalette = link->palette();
     linkPalette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     link->setPalette(linkPalette);
 
-    (new QPushButton(QStringLiteral("E-mail"), &window))->setGeometry(scale.Rect(329, 316, 75, 25));
+    (new QPushButton(QStringLiteral("E-mail"), &window))->setGeometry(scale.Rect(design::Button1));
     (new QPushButton(QStringLiteral("Reset Fields"), &window))
-        ->setGeometry(scale.Rect(410, 316, 75, 25));
+        ->setGeometry(scale.Rect(design::BtnResetFields));
     auto* sendPush = new QPushButton(QStringLiteral("Send Push"), &window);
     sendPush->setFont(bold);
-    sendPush->setGeometry(scale.Rect(491, 316, 75, 25));
+    sendPush->setGeometry(scale.Rect(design::BtnSendPush));
     sendPush->setEnabled(false);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

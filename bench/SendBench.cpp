@@ -26,6 +26,7 @@
 #include "RequestWatch.h"
 #include "Timing.h"
 #include "X11Client.h"
+#include "composer/DesignRectangles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -51,12 +52,10 @@ constexpr int BurstTimeoutMs = 120 * 1000;
 constexpr int ButtonDownMs = 60;
 // How long after a click its ping follows.
 constexpr double PingDelayMs = 1;
-// The main window's design size, and the Send Push button's rectangle in it: left, top, width,
-// height. The window scales both by its font's size; the button keeps its right edge 18 design
-// pixels from the window's.
-constexpr int WindowWidth = 584;
-constexpr int WindowHeight = 354;
-constexpr int SendButton[] = {491, 316, 75, 25};
+// The main window's design size and the Send Push button's place in it. The window scales both
+// by its font's size; the button keeps its distance from the window's right edge.
+constexpr DesignRect Window = design::FormMain;
+constexpr DesignRect SendButton = design::BtnSendPush;
 // Where the floor's window goes: below the program's, which the program centres on the
 // 1024x768 screen, so that neither covers the other's button.
 constexpr int FloorLeft = 0;
@@ -208,7 +207,7 @@ Sender StartSender(const std::string& path, X11Client& x)
             int width = 0;
             int height = 0;
             x.WindowSize(event.window, width, height);
-            if (width < WindowWidth || height < WindowHeight) {
+            if (width < Window.width || height < Window.height) {
                 Fail(sender.name + " showed a " + std::to_string(width) + "x" +
                      std::to_string(height) + " window, not its main window");
             }
@@ -233,10 +232,10 @@ void LocateButton(Sender& sender, X11Client& x)
     if (!x.WindowOrigin(sender.window, left, top)) {
         Fail("cannot find " + sender.name + "'s window on the screen");
     }
-    const double scale = double(sender.height) / WindowHeight;
-    const int rightMargin = WindowWidth - SendButton[0] - SendButton[2];
-    sender.buttonX = left + sender.width - int((rightMargin + SendButton[2] / 2.0) * scale);
-    sender.buttonY = top + int((SendButton[1] + SendButton[3] / 2.0) * scale);
+    const double scale = double(sender.height) / Window.height;
+    const int rightMargin = Window.End() - SendButton.End();
+    sender.buttonX = left + sender.width - int((rightMargin + SendButton.width / 2.0) * scale);
+    sender.buttonY = top + int((SendButton.top + SendButton.height / 2.0) * scale);
 }
 
 // Gives the window the keyboard focus and types the message: "Send Push" is enabled only while

@@ -18,10 +18,6 @@ namespace tellwisp {
 // The design's text size and the smaller size of the web-site link, in pixels.
 inline constexpr double DesignTextPixelSize = 11;
 inline constexpr double DesignLinkPixelSize = 9;
-// Design pixels between a counter and its caption, and between two buttons.
-inline constexpr int Gap = 6;
-// Design pixels between the longer of the App ID's and the secret's captions and the values.
-inline constexpr int ValueGap = 5;
 
 // The size of a font in pixels, on a device with this many logical dots per inch.
 double PixelSize(const QFont& font, int logicalDpi);

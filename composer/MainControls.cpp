@@ -7,6 +7,7 @@
 #include "composer/ControlPlacement.h"
 #include "composer/CounterLabel.h"
 #include "composer/DanglingSurrogateRemover.h"
+#include "composer/DesignRectangles.h"
 #include "composer/FrameRepainter.h"
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
@@ -239,69 +240,86 @@ void TFormMain::CreateControls()
 
 void TFormMain::LayOutControls()
 {
-    // The design's rectangles, at the scale of the desktop's font.
+    // The design's rectangles (DesignRectangles.h), at the scale of the desktop's font.
     const DesignScale scale(PixelSize(font(), logicalDpiY()));
+    const auto designed = [&scale](const DesignRect& rect) {
+        return scale.Rect(rect.left, rect.top, rect.width, rect.height);
+    };
 
     // The option rows: a check box may grow into the free space before its field; where a
     // caption needs more, every field moves right and the window grows with them.
-    const std::pair<QCheckBox*, QLineEdit*> options[] = {
-        {CBLongText, EditLongText},
-        {CBOpenURL, EditOpenURL},
-        {CBOwnIcon, EditOwnIcon},
-        {CBCustomNotificationTitle, EditCustomNotificationTitle},
-        {CBPictureInNotification, EditPictureInNotification}};
-    int fieldLeft = scale(176);
-    int top = 100; // of the first field; its check box is 2 pixels lower
-    for (const auto& [option, field] : options) {
-        Place(option, scale.Rect(16, top + 2, 137, 17));
-        fieldLeft = qMax(fieldLeft, option->geometry().right() + 1 + scale(Gap));
-        top += 35;
+    struct OptionRow
+    {
+        QCheckBox* option;
+        QLineEdit* field;
+        DesignRect optionDesign;
+        DesignRect fieldDesign;
+    };
+    const OptionRow options[] = {
+        {CBLongText, EditLongText, design::CBLongText, design::EditLongText},
+        {CBOpenURL, EditOpenURL, design::CBOpenURL, design::EditOpenURL},
+        {CBOwnIcon, EditOwnIcon, design::CBOwnIcon, design::EditOwnIcon},
+        {CBCustomNotificationTitle, EditCustomNotificationTitle, design::CBCustomNotificationTitle,
+         design::EditCustomNotificationTitle},
+        {CBPictureInNotification, EditPictureInNotification, design::CBPictureInNotification,
+         design::EditPictureInNotification}};
+    int fieldLeft = 0;
+    int fieldWidth = 0;
+    for (const OptionRow& row : options) {
+        Place(row.option, designed(row.optionDesign));
+        fieldLeft = qMax(qMax(fieldLeft, scale(row.fieldDesign.left)),
+                         row.option->geometry().right() + 1 + scale(design::Gap));
+        fieldWidth = qMax(fieldWidth, scale(row.fieldDesign.width));
     }
     // Right edge of the memo, the fields, the counters and the buttons.
-    const int right = qMax(scale(566), fieldLeft + scale(390));
-    top = 100;
-    for (const auto& [option, field] : options) {
-        const QRect design = scale.Rect(176, top, 390, 21);
-        Place(field, QRect(fieldLeft, design.top(), right - fieldLeft, design.height()));
-        top += 35;
+    const int right = qMax(scale(design::MemoNotificationText.End()), fieldLeft + fieldWidth);
+    for (const OptionRow& row : options) {
+        const QRect place = designed(row.fieldDesign);
+        Place(row.field, QRect(fieldLeft, place.top(), right - fieldLeft, place.height()));
     }
 
-    Place(Label1, scale.Rect(16, 8, 83, 13));
-    const QRect memo = scale.Rect(16, 27, 550, 38);
+    Place(Label1, designed(design::Label1));
+    const QRect memo = designed(design::MemoNotificationText);
     MemoNotificationText->setGeometry(memo.left(), memo.top(), right - memo.left(), memo.height());
     // The counters keep their right edge at the memo's and grow to the left.
-    for (const auto& [counter, caption, counterTop] :
-         {std::tuple<QLabel*, QLabel*, int>{Label2, Label3, 13}, {Label4, Label5, 85}}) {
-        const QRect row = scale.Rect(0, counterTop, 0, 13);
-        PlaceRightAligned(caption, QRect(right - scale(70), row.top(), scale(70), row.height()));
-        const int counterRight = caption->x() - scale(Gap);
-        PlaceRightAligned(counter,
-                          QRect(counterRight - scale(21), row.top(), scale(21), row.height()));
+    for (const auto& [counter, caption, counterDesign, captionDesign] :
+         {std::tuple<QLabel*, QLabel*, DesignRect, DesignRect>{Label2, Label3, design::Label2,
+                                                               design::Label3},
+          {Label4, Label5, design::Label4, design::Label5}}) {
+        const QRect row = designed(captionDesign);
+        const int captionWidth = scale(captionDesign.width);
+        PlaceRightAligned(caption,
+                          QRect(right - captionWidth, row.top(), captionWidth, row.height()));
+        const int counterRight = caption->x() - scale(design::Gap);
+        const int counterWidth = scale(counterDesign.width);
+        PlaceRightAligned(
+            counter, QRect(counterRight - counterWidth, row.top(), counterWidth, row.height()));
     }
 
-    Place(Label7, scale.Rect(16, 278, 81, 13));
-    Place(Label8, scale.Rect(16, 297, 82, 13));
+    Place(Label7, designed(design::Label7));
+    Place(Label8, designed(design::Label8));
     // The values stand just right of the longer caption.
-    const int valueLeft =
-        qMax(scale(103),
-             qMax(Label7->geometry().right(), Label8->geometry().right()) + 1 + scale(ValueGap));
-    Label9->move(valueLeft, scale(278));
-    Label10->move(valueLeft, scale(297));
+    const int valueLeft = qMax(scale(design::Label9.left),
+                               qMax(Label7->geometry().right(), Label8->geometry().right()) + 1 +
+                                   scale(design::ValueGap));
+    Label9->move(valueLeft, scale(design::Label9.top));
+    Label10->move(valueLeft, scale(design::Label10.top));
 
-    Place(Label11, scale.Rect(16, 323, 86, 11));
+    Place(Label11, designed(design::Label11));
 
     // The buttons keep the design's order and gaps from the right edge leftwards; each is as
-    // wide as the design's or its caption needs.
+    // wide as the design's (the three are alike) or its caption needs.
+    const QRect designButton = designed(design::BtnSendPush);
     int buttonRight = right;
     for (QPushButton* button : {BtnSendPush, BtnResetFields, Button1}) {
-        const QRect design = scale.Rect(491, 316, 75, 25);
-        PlaceRightAligned(button, QRect(buttonRight - design.width(), design.top(), design.width(),
-                                        design.height()));
-        buttonRight = button->x() - scale(Gap);
+        PlaceRightAligned(button, QRect(buttonRight - designButton.width(), designButton.top(),
+                                        designButton.width(), designButton.height()));
+        buttonRight = button->x() - scale(design::Gap);
     }
 
     // Fixed size: no maximizing, no resizing by the user.
-    setFixedSize(scale(584) + right - scale(566), scale(354));
+    setFixedSize(scale(design::FormMain.width) + right - scale(design::MemoNotificationText.End()),
+                 scale(design::FormMain.height));
 }
 
 void TFormMain::ColourTexts()

@@ -17,9 +17,6 @@
 set -euo pipefail
 
 readonly TW_MAIN_TITLE='Tellwisp Sender 1.2'
-# The window's design size. The window scales it by its font's pixel size over 11, so the
-# control rectangles below are scaled by the window's height over 354 (see tw_rect).
-readonly TW_DESIGN_WIDTH=584 TW_DESIGN_HEIGHT=354
 readonly TW_APP_ID='tw-app-4711'
 readonly TW_SECRET='s3cr3t-K3y'
 # Seconds to wait for a window, a request or the program's end before failing.
@@ -37,24 +34,43 @@ readonly TW_LIB_DIR
 # shellcheck source=scripts/lib/xvfb.sh
 . "$TW_LIB_DIR/../../scripts/lib/xvfb.sh"
 
-# The control rectangles of the main window at its design size: left, top, width, height.
-declare -A TW_RECT=(
-    [MemoNotificationText]='16 27 550 38'
-    [LongTextCounter]='469 85 97 13' # Label4 and Label5
-    [CBLongText]='16 102 137 17'
-    [EditLongText]='176 100 390 21'
-    [CBOpenURL]='16 137 137 17'
-    [EditOpenURL]='176 135 390 21'
-    [CBOwnIcon]='16 172 137 17'
-    [EditOwnIcon]='176 170 390 21'
-    [CBCustomNotificationTitle]='16 207 137 17'
-    [EditCustomNotificationTitle]='176 205 390 21'
-    [CBPictureInNotification]='16 242 137 17'
-    [EditPictureInNotification]='176 240 390 21'
-    [Button1]='329 316 75 25'
-    [BtnResetFields]='410 316 75 25'
-    [BtnSendPush]='491 316 75 25'
-)
+# The main window's rectangles at its design size, "left top width height" by object name, as the
+# program has them: one line each in composer/DesignRectangles.h. A line that does not read is an
+# error here, rather than a click in the wrong place later.
+TW_DESIGN_TABLE=$TW_LIB_DIR/../../composer/DesignRectangles.h
+declare -A TW_RECT=()
+tw_read_design() {
+    local name rect entries
+    [[ -r $TW_DESIGN_TABLE ]] || {
+        echo "FAIL: no $TW_DESIGN_TABLE" >&2
+        exit 1
+    }
+    local line='^inline constexpr DesignRect ([A-Za-z0-9]+)\{([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\};'
+    while read -r name rect; do
+        TW_RECT[$name]=$rect
+    done < <(sed -En "s/$line.*/\1 \2 \3 \4 \5/p" "$TW_DESIGN_TABLE")
+    entries=$(grep -c '^ *inline constexpr DesignRect ' "$TW_DESIGN_TABLE") || true
+    if ((${#TW_RECT[@]} == 0 || ${#TW_RECT[@]} != entries)); then
+        echo "FAIL: read ${#TW_RECT[@]} of $entries rectangles in $TW_DESIGN_TABLE" >&2
+        exit 1
+    fi
+    for name in FormMain Label4 Label5; do
+        [[ -n ${TW_RECT[$name]:-} ]] || {
+            echo "FAIL: no $name in $TW_DESIGN_TABLE" >&2
+            exit 1
+        }
+    done
+    # The long text's counter and its caption, which show and hide together.
+    local left top height caption_left caption_width
+    read -r left top _ height <<<"${TW_RECT[Label4]}"
+    read -r caption_left _ caption_width _ <<<"${TW_RECT[Label5]}"
+    TW_RECT[LongTextCounter]="$left $top $((caption_left + caption_width - left)) $height"
+}
+tw_read_design
+# The window's design size. The window scales it by its font's pixel size over 11, so the
+# control rectangles are scaled by the window's height over the design's (see tw_rect).
+read -r _ _ TW_DESIGN_WIDTH TW_DESIGN_HEIGHT <<<"${TW_RECT[FormMain]}"
+readonly TW_DESIGN_WIDTH TW_DESIGN_HEIGHT
 
 TW_DIR=''
 TW_XVFB_PID=''
