@@ -54,8 +54,8 @@ build() {
         mkdir -p "$src"
         tar -C "$source_dir" -cf - -- "${present[@]}" | tar -C "$src" -xf - --no-same-permissions
         find "$src" -exec touch -h -d "$file_time" {} +
-        cmake -S "$src" -B "$src/$build_name" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DBUILD_TESTING=OFF >"$work/$name.log" 2>&1 &&
+        (cd "$src" && cmake --preset run -B "$src/$build_name" -DBUILD_TESTING=OFF) \
+            >"$work/$name.log" 2>&1 &&
             cmake --build "$src/$build_name" -j"$(nproc)" >>"$work/$name.log" 2>&1 &&
             (cd "$src/$build_name" && umask 022 && cpack -G DEB -B "$src/$build_name/package") \
                 >>"$work/$name.log" 2>&1
