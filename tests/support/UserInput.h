@@ -28,7 +28,7 @@ inline void PressKeyFor(QWidget* target, const QString& character, Qt::KeyboardM
         key = Qt::Key_Return;
         text = QStringLiteral("\r");
     } else if (character.size() == 1 && character[0] >= u' ' && character[0] <= u'~') {
-        key = character[0].toUpper().unicode(); // Qt's keys for ASCII are its codes
+        key = character[0].toUpper().unicode(); // Qt's key for it is its upper-case code
     }
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
