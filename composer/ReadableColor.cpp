@@ -1,14 +1,31 @@
 #include "composer/ReadableColor.h"
 
-#include <cmath>
-
 namespace tellwisp {
 
 namespace {
 
+// x to the power 2.4 for x in (0, 1], as the twelfth power of its fifth root, found by Newton's
+// method. libm is mapped anyway (libstdc++ and QtCore need it), but std::pow would be the only
+// call into its tables at start-up, whose pages count in peak memory (bench/README.md); and
+// 2.4 = 12 / 5 needs no more than this.
+double PowerTwoPointFour(double x)
+{
+    double root = 1; // from above, for x <= 1: the steps then never overshoot
+    for (int step = 0; step < 64; ++step) {
+        const double fourth = (root * root) * (root * root);
+        const double next = (4 * root + x / fourth) / 5;
+        if (next >= root)
+            break;
+        root = next;
+    }
+    const double square = root * root;
+    const double sixth = square * square * square;
+    return sixth * sixth;
+}
+
 double Linear(double channel)
 {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    return channel <= 0.04045 ? channel / 12.92 : PowerTwoPointFour((channel + 0.055) / 1.055);
 }
 
 double RelativeLuminance(const QColor& colour)
