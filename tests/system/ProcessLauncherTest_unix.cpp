@@ -36,9 +36,9 @@ constexpr int Timeout = 60000;
 const QString Shell = QStringLiteral("/bin/sh");
 
 bool Launch(const QString& path, const QStringList& arguments, const ProgramInput& input,
-            ProgramPriority priority = ProgramPriority::Ours)
+            ProgramPriority priority = ProgramPriority::Ours, PendingInputs* pending = nullptr)
 {
-    return LaunchDetached(path, arguments, input, priority);
+    return LaunchDetached(path, arguments, input, priority, pending);
 }
 
 // Arguments that make /bin/sh run `script` with $1, $2, ... = `parameters`.
@@ -515,9 +515,15 @@ private slots:
 
     void noChildIsLeftForUs()
     {
-        for (int i = 0; i < 50; ++i) {
-            const QByteArray input = i % 2 == 0 ? QByteArray() : QByteArray("some input");
-            QVERIFY(Launch(Shell, ShellScript("cat > /dev/null"), {input, {}}));
+        {
+            // Its end waits until every start is handed over: before that, a child may be
+            // still to come, and a count of none would prove nothing.
+            PendingInputs pending;
+            for (int i = 0; i < 50; ++i) {
+                const QByteArray input = i % 2 == 0 ? QByteArray() : QByteArray("some input");
+                QVERIFY(Launch(Shell, ShellScript("cat > /dev/null"), {input, {}},
+                               ProgramPriority::Ours, &pending));
+            }
         }
         QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, Timeout);
     }
@@ -550,8 +556,13 @@ private slots:
         }
 
         // The exec failure happens in a process we do not wait for, so the result is not
-        // asserted; what matters is that nothing breaks and nothing is left behind.
-        Launch(path, {"an argument"}, ProgramInput{"some input", "extra input"});
+        // asserted; what matters is that nothing breaks and nothing is left behind, once the
+        // start is handed over (the end of `pending` waits for that).
+        {
+            PendingInputs pending;
+            Launch(path, {"an argument"}, ProgramInput{"some input", "extra input"},
+                   ProgramPriority::Ours, &pending);
+        }
 
         QTRY_COMPARE_WITH_TIMEOUT(OurChildren(), 0, Timeout);
     }
