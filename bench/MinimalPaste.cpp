@@ -7,6 +7,8 @@
 // the process's peak resident set (VmHWM) afterwards, the text's length and the GUI thread's
 // time on a core during the fetch.
 
+#include "composer/DesignRectangles.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -46,7 +48,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QWidget window;
-    window.resize(584, 354);
+    window.resize(tellwisp::design::FormMain.width, tellwisp::design::FormMain.height);
     window.show();
     QElapsedTimer shown;
     shown.start();

@@ -15,6 +15,8 @@
 // time on a core (CLOCK_THREAD_CPUTIME_ID) during the paste.
 
 #include "Timing.h"
+#include "composer/DesignRectangles.h"
+#include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "composer/OptionField.h"
 
@@ -36,6 +38,12 @@
 namespace tellwisp::bench {
 
 namespace {
+
+// A control's place in the window, as designed.
+QRect Rect(const DesignRect& rect)
+{
+    return {rect.left, rect.top, rect.width, rect.height};
+}
 
 // The calling thread's time on a core, in milliseconds.
 double ThreadCpuMs()
@@ -91,16 +99,16 @@ int RunMemo()
 {
     QWidget window;
     auto* memo = new NotificationMemo(&window);
-    memo->SetSentLengthLimit(107);
-    memo->setGeometry(16, 27, 550, 38);
-    window.resize(584, 354);
+    memo->SetSentLengthLimit(MessageMaxLength);
+    memo->setGeometry(Rect(design::MemoNotificationText));
+    window.resize(design::FormMain.width, design::FormMain.height);
     window.show();
     memo->setFocus();
     WaitShown();
     double cpu = 0;
     const double ms = TimedKey(memo, Qt::Key_V, Qt::ControlModifier, QString(), &cpu);
     std::printf("%.1f %ld %d %.1f\n", ms, PeakKib(), memo->TextLength(), cpu);
-    return memo->TextLength() == 107 ? 0 : 1;
+    return memo->TextLength() == MessageMaxLength ? 0 : 1;
 }
 
 int RunUrl()
@@ -108,8 +116,8 @@ int RunUrl()
     QWidget window;
     auto* field = new OptionField(&window);
     field->setMaxLength(std::numeric_limits<int>::max());
-    field->setGeometry(176, 135, 390, 21);
-    window.resize(584, 354);
+    field->setGeometry(Rect(design::EditOpenURL));
+    window.resize(design::FormMain.width, design::FormMain.height);
     window.show();
     field->setFocus();
     WaitShown();

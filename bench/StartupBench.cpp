@@ -12,7 +12,7 @@
 //                          FLOOR PROGRAM...
 //
 // Run under a private X server without a window manager. Each program's first window must be
-// its main window, at least 584x354 as it grows with the desktop's font (a message box instead
+// its main window, at least the design's size as it grows with the desktop's font (a message box instead
 // means it is not set up), unless --any-window takes whatever it shows first (its question
 // about the credentials file). Prints each program's medians, then the first program's time and
 // memory as ratios to the second's; with --differences, each later program's time and peak
@@ -21,6 +21,7 @@
 #include "Processes.h"
 #include "Timing.h"
 #include "X11Client.h"
+#include "composer/DesignRectangles.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,8 +41,6 @@ namespace tellwisp::bench {
 namespace {
 
 constexpr int WindowTimeoutMs = 30 * 1000;
-constexpr int WindowWidth = 584;
-constexpr int WindowHeight = 354;
 
 struct Sample
 {
@@ -115,7 +114,7 @@ Sample RunOnce(const std::string& program, X11Client& x, int settleMs, bool anyW
             int width = 0;
             int height = 0;
             x.WindowSize(event.window, width, height);
-            if (!anyWindow && (width < WindowWidth || height < WindowHeight)) {
+            if (!anyWindow && (width < design::FormMain.width || height < design::FormMain.height)) {
                 Abandon(pid, program + " showed a " + std::to_string(width) + "x" +
                                  std::to_string(height) + " window, not its main window");
             }

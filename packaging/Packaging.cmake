@@ -4,11 +4,21 @@
 
 set(TELLWISP_COMPONENT_ID com.tellwisp.Sender)
 set(TELLWISP_PACKAGE_NAME tellwisp-sender)
+# The packages carry the version's first three numbers.
+set(CPACK_PACKAGE_VERSION
+    ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
+if(WIN32)
+    set(CPACK_PACKAGE_FILE_NAME TellwispSender-${CPACK_PACKAGE_VERSION}-win64)
+endif()
+# Installed files made from templates that name the version.
+set(packaging_dir ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 
 if(NOT WIN32)
     # What a desktop needs to list the program: the entry, the icon theme's icons and the
     # AppStream metainfo, all named by the component id.
-    install(FILES resources/${TELLWISP_COMPONENT_ID}.desktop
+    configure_file(resources/${TELLWISP_COMPONENT_ID}.desktop.in
+        ${packaging_dir}/${TELLWISP_COMPONENT_ID}.desktop @ONLY)
+    install(FILES ${packaging_dir}/${TELLWISP_COMPONENT_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES resources/${TELLWISP_COMPONENT_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -24,7 +34,6 @@ if(NOT WIN32)
     # The manual page and the changelog go compressed without a name or time stamp, so that
     # the same sources give the same package.
     find_program(TELLWISP_GZIP gzip REQUIRED)
-    set(packaging_dir ${CMAKE_CURRENT_BINARY_DIR}/packaging)
     set(compressed)
     foreach(source resources/TellwispSender.1 packaging/changelog)
         get_filename_component(name ${source} NAME)
@@ -66,7 +75,9 @@ endif()
 if(WIN32)
     # The portable folder: the Qt and MinGW DLLs and plugins that the program loads, beside it,
     # and a short README.
-    install(FILES resources/README-windows.txt DESTINATION . RENAME README.txt)
+    string(REGEX REPLACE "." "=" TELLWISP_TITLE_RULE "${TELLWISP_TITLE}") # its underline
+    configure_file(resources/README-windows.txt.in ${packaging_dir}/README.txt @ONLY)
+    install(FILES ${packaging_dir}/README.txt DESTINATION .)
     install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
         DESTINATION .)
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
@@ -96,7 +107,7 @@ if(WIN32)
         execute_process(COMMAND dpkg-query -W -f=\${source:Version} qt6-base-dev
             OUTPUT_VARIABLE qt_source_version COMMAND_ERROR_IS_FATAL ANY)
     endif()
-    set(notices ${CMAKE_CURRENT_BINARY_DIR}/packaging/THIRD-PARTY-NOTICES.txt)
+    set(notices ${packaging_dir}/THIRD-PARTY-NOTICES.txt)
     execute_process(
         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows-notices.sh ${notices}
             ${qt_source_version}
@@ -109,8 +120,6 @@ endif()
 set(CPACK_PACKAGE_NAME ${TELLWISP_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR Tellwisp)
 set(CPACK_PACKAGE_CONTACT "Tellwisp <support@tellwisp.com>")
-set(CPACK_PACKAGE_VERSION
-    ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "send push notifications to every user of a Tellwisp app")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://www.tellwisp.com)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
@@ -146,7 +155,6 @@ endif()
 
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
-    set(CPACK_PACKAGE_FILE_NAME TellwispSender-${CPACK_PACKAGE_VERSION}-win64)
 endif()
 
 # The packages' version, and the zip's name where it is set here, for the scripts that make and

@@ -49,22 +49,39 @@ tw_read_design() {
     while read -r name rect; do
         TW_RECT[$name]=$rect
     done < <(sed -En "s/$line.*/\1 \2 \3 \4 \5/p" "$TW_DESIGN_TABLE")
-    entries=$(grep -c '^ *inline constexpr DesignRect ' "$TW_DESIGN_TABLE") || true
-    if ((${#TW_RECT[@]} == 0 || ${#TW_RECT[@]} != entries)); then
-        echo "FAIL: read ${#TW_RECT[@]} of $entries rectangles in $TW_DESIGN_TABLE" >&2
+    # The values' corners: a value is as wide as its text.
+    local -A point=()
+    line='^inline constexpr DesignPoint ([A-Za-z0-9]+)\{([0-9]+), ([0-9]+)\};'
+    while read -r name rect; do
+        point[$name]=$rect
+    done < <(sed -En "s/$line.*/\1 \2 \3/p" "$TW_DESIGN_TABLE")
+    entries=$(grep -c '^ *inline constexpr Design\(Rect\|Point\) ' "$TW_DESIGN_TABLE") || true
+    if ((${#TW_RECT[@]} == 0 || ${#TW_RECT[@]} + ${#point[@]} != entries)); then
+        echo "FAIL: read $((${#TW_RECT[@]} + ${#point[@]})) of $entries entries in $TW_DESIGN_TABLE" >&2
         exit 1
     fi
-    for name in FormMain Label4 Label5; do
-        [[ -n ${TW_RECT[$name]:-} ]] || {
+    for name in FormMain Label4 Label5 Label7 Label8 Label9 Label10; do
+        [[ -n ${TW_RECT[$name]:-}${point[$name]:-} ]] || {
             echo "FAIL: no $name in $TW_DESIGN_TABLE" >&2
             exit 1
         }
     done
     # The long text's counter and its caption, which show and hide together.
-    local left top height caption_left caption_width
+    local left top height caption_left caption_width window_width
     read -r left top _ height <<<"${TW_RECT[Label4]}"
     read -r caption_left _ caption_width _ <<<"${TW_RECT[Label5]}"
     TW_RECT[LongTextCounter]="$left $top $((caption_left + caption_width - left)) $height"
+    # The App ID and the secret's dots: from their corner to the window's right edge, as high as
+    # their captions.
+    read -r _ _ window_width _ <<<"${TW_RECT[FormMain]}"
+    local value caption
+    for value in Label9:Label7 Label10:Label8; do
+        caption=${value#*:}
+        value=${value%:*}
+        read -r left top <<<"${point[$value]}"
+        read -r _ _ _ height <<<"${TW_RECT[$caption]}"
+        TW_RECT[$value]="$left $top $((window_width - left)) $height"
+    done
 }
 tw_read_design
 # The window's design size. The window scales it by its font's pixel size over 11, so the

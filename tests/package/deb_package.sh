@@ -23,8 +23,6 @@ readonly LOCK_FILE=/tmp/tellwisp-sender-package-test.lock
 readonly TEST_USER=nobody
 # What the program writes for the user to fill in.
 readonly TEMPLATE=$'[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n'
-# Where the App ID stands in the main window: left, top, width, height.
-TW_RECT[Label9]='103 278 300 13'
 
 if (($# < 3)); then
     echo "usage: $0 build-folder TellwispSender tellwisp-capture-server [artifacts-folder]" >&2
