@@ -43,6 +43,9 @@ QByteArray CurlSystemOptions();
 
 // Whether this system lets the test look into other processes (the functions below).
 bool CanInspectProcesses();
+// Whether a program we start can run ten nice steps behind us: not when we run at a nice value
+// above 9 ourselves, as under `nice` beside other work.
+bool HasRoomBehindUs();
 // curl processes with `curlHome` in their environment, as the program starts them.
 int CountCurls(const QString& curlHome);
 // How each such curl runs against this process, one line each: "nice +N, same task group, same

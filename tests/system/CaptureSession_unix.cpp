@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <errno.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace tellwisp::testing {
@@ -100,6 +102,13 @@ QByteArray CurlSystemOptions()
 bool CanInspectProcesses()
 {
     return true;
+}
+
+bool HasRoomBehindUs()
+{
+    errno = 0;
+    const int ours = getpriority(PRIO_PROCESS, 0);
+    return errno == 0 && ours <= 19 - 10;
 }
 
 namespace {

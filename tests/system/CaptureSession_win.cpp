@@ -71,6 +71,11 @@ bool CanInspectProcesses()
     return false;
 }
 
+bool HasRoomBehindUs()
+{
+    return true;
+}
+
 int CountCurls(const QString& /*curlHome*/)
 {
     return 0;

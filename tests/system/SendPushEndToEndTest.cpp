@@ -491,6 +491,9 @@ void SendPushEndToEndTest::curlRunsBehindTheWindow()
     if (!testing::CanInspectProcesses()) {
         QSKIP("this system does not let the test read other processes");
     }
+    if (!testing::HasRoomBehindUs()) {
+        QSKIP("the test runs at a lowered priority itself");
+    }
     const auto program = Start();
     QVERIFY(program);
     TypeMessage(*program, QStringLiteral("Behind the window"));
