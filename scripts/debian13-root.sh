@@ -10,7 +10,8 @@
 # The command runs as root, in a copy of the project's files (those git tracks, and new ones it
 # does not ignore) at /work/NAME inside the root, NAME being this checkout's folder name, so that
 # checkouts of other names can use one root side by side; the copy's build folders stay there
-# between runs. The copy is a git repository of its own, holding the files as they are in one
+# between runs. TELLWISP_ROOT_COPY names the copy instead, for a second command of the same
+# checkout that runs beside the first. The copy is a git repository of its own, holding the files as they are in one
 # commit made at the time of this checkout's last one, since the package tests take the list of
 # files and the packages' file times from git. The cache folder is there too, at the same place,
 # so that what is built once inside the root (the Windows toolkit) is kept beside the root. The
@@ -39,7 +40,7 @@ cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
 root=$cache/debian13-root-$(sha256sum scripts/debian13-make-root.sh | cut -c1-12)
-copy=/work/$(basename "$PWD")
+copy=/work/${TELLWISP_ROOT_COPY:-$(basename "$PWD")}
 if [ "$1" = --copy-path ]; then
     echo "$root$copy"
     exit 0

@@ -44,7 +44,7 @@ if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; th
     done
     exit "$status"
 fi
-scripts/install-deps.sh --test
+[ "$toolkit_only" -eq 1 ] || scripts/install-deps.sh --test
 scripts/windows/install-deps.sh
 
 started=$SECONDS
@@ -79,8 +79,15 @@ cached() {
         echo "$name: built in $((SECONDS - begin)) s"
     ) 9>"$dest.lock"
 }
-cached qt scripts/windows/build-qt.sh "$qt"
-cached curl scripts/windows/build-curl.sh "$curl_dir"
+# Side by side: each build has long stretches that keep one core alone busy (configuring,
+# linking), which the other fills.
+cached qt scripts/windows/build-qt.sh "$qt" &
+qt_build=$!
+curl_status=0
+cached curl scripts/windows/build-curl.sh "$curl_dir" || curl_status=$?
+qt_status=0
+wait "$qt_build" || qt_status=$?
+[ "$qt_status" -eq 0 ] && [ "$curl_status" -eq 0 ] || exit 1
 [ "$toolkit_only" -eq 0 ] || exit 0
 
 # No result of an earlier run is left to pass for this one's.
