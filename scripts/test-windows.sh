@@ -60,7 +60,8 @@ qt=$cache/qt-$qt_version-mingw-$(key scripts/windows/build-qt.sh)
 curl_dir=$cache/curl-mingw-$(key scripts/windows/build-curl.sh)
 
 # Builds into DEST with SCRIPT unless DEST is there; one build at a time for each DEST. Each is
-# built once, so its objects are not kept in CI's object cache.
+# built once, so its objects are not kept in CI's object cache: its compilers are not started
+# through the launcher that CI names in CMake's environment variables.
 cached() {
     local name=$1 script=$2 dest=$3 log=build-windows/$1-build.log
     (
@@ -71,7 +72,8 @@ cached() {
         fi
         echo "$name: building into $dest (log: $log)"
         local begin=$SECONDS
-        if ! CCACHE_DISABLE=1 "$script" "$dest" >"$log" 2>&1; then
+        if ! env -u CMAKE_C_COMPILER_LAUNCHER -u CMAKE_CXX_COMPILER_LAUNCHER \
+            "$script" "$dest" >"$log" 2>&1; then
             tail -n 40 "$log" >&2
             echo "$name: the build failed (log: $log)" >&2
             exit 1
