@@ -102,6 +102,7 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         TELLWISP_CACHE_DIR="$cache" ${CI:+CI=$CI} ${CCACHE_DIR:+CCACHE_DIR=$CCACHE_DIR} \
         ${CCACHE_MAXSIZE:+CCACHE_MAXSIZE=$CCACHE_MAXSIZE} \
+        ${CCACHE_BASEDIR:+CCACHE_BASEDIR=$copy} ${CCACHE_NOHASHDIR:+CCACHE_NOHASHDIR=1} \
         ${CMAKE_C_COMPILER_LAUNCHER:+CMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
         ${CMAKE_CXX_COMPILER_LAUNCHER:+CMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
         sh -c "cd \"\$0\" && exec \"\$@\"" "$copy" "$@"
