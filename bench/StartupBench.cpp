@@ -12,8 +12,8 @@
 //                          FLOOR PROGRAM...
 //
 // Run under a private X server without a window manager. Each program's first window must be
-// its main window, at least the design's size as it grows with the desktop's font (a message box instead
-// means it is not set up), unless --any-window takes whatever it shows first (its question
+// its main window, at least the design's size as it grows with the desktop's font (a message box
+// instead means it is not set up), unless --any-window takes whatever it shows first (its question
 // about the credentials file). Prints each program's medians, then the first program's time and
 // memory as ratios to the second's; with --differences, each later program's time and peak
 // memory less the first's instead, against targets in milliseconds and MiB.
@@ -114,7 +114,8 @@ Sample RunOnce(const std::string& program, X11Client& x, int settleMs, bool anyW
             int width = 0;
             int height = 0;
             x.WindowSize(event.window, width, height);
-            if (!anyWindow && (width < design::FormMain.width || height < design::FormMain.height)) {
+            if (!anyWindow &&
+                (width < design::FormMain.width || height < design::FormMain.height)) {
                 Abandon(pid, program + " showed a " + std::to_string(width) + "x" +
                                  std::to_string(height) + " window, not its main window");
             }
