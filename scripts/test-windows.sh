@@ -98,7 +98,12 @@ rm -rf ${results[@]/#/build-windows/}
 
 # --- The program, its tests and the zip -----------------------------------------------------
 export TELLWISP_QT_DIR=$qt
-cmake --preset windows >/dev/null
+# A build folder keeps the toolkit it was first configured with (find_package caches the folder
+# of Qt's package and of each module's), so one made with another toolkit is configured afresh.
+configure=(cmake --preset windows)
+grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build-windows/CMakeCache.txt 2>/dev/null ||
+    configure+=(--fresh)
+"${configure[@]}" >/dev/null
 cmake --build build-windows -j"$(nproc)"
 (cd build-windows && cpack -G ZIP >/dev/null)
 # shellcheck source=/dev/null # the build's own: the packages' version and the zip's name
