@@ -11,14 +11,14 @@
 # does not ignore) at /work/NAME inside the root, NAME being this checkout's folder name, so that
 # checkouts of other names can use one root side by side; the copy's build folders stay there
 # between runs. TELLWISP_ROOT_COPY names the copy instead, for a second command of the same
-# checkout that runs beside the first. The copy is a git repository of its own, holding the
-# files as they are in one commit made at the time of this checkout's last one, since the
-# package tests take the list of files and the packages' file times from git. The cache folder is there too, at the same place,
-# so that what is built once inside the root (the Windows toolkit) is kept beside the root. The
-# mounts live in a mount namespace of their own, which ends with the command: nothing stays
-# mounted, whether the command passes or fails. /tmp is this system's own, so that X displays and the package tests'
-# lock are taken in turns with what runs outside the root (both share one network namespace,
-# where X servers listen).
+# checkout that runs beside the first. The copy is a git repository of its own, holding the files
+# as they are in one commit made at the time of this checkout's last one, since the package tests
+# take the list of files and the packages' file times from git. The cache folder is there too, at
+# the same place, so that what is built once inside the root (the Windows toolkit) is kept beside
+# the root. The mounts live in a mount namespace of their own, which ends with the command:
+# nothing stays mounted, whether the command passes or fails. /tmp is this system's own, so that X
+# displays and the package tests' lock are taken in turns with what runs outside the root (both
+# share one network namespace, where X servers listen).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -gt 0 ] || {

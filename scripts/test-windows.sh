@@ -85,11 +85,10 @@ cached() {
 # linking), which the other fills.
 cached qt scripts/windows/build-qt.sh "$qt" &
 qt_build=$!
-curl_status=0
-cached curl scripts/windows/build-curl.sh "$curl_dir" || curl_status=$?
-qt_status=0
-wait "$qt_build" || qt_status=$?
-[ "$qt_status" -eq 0 ] && [ "$curl_status" -eq 0 ] || exit 1
+built=0
+cached curl scripts/windows/build-curl.sh "$curl_dir" || built=1
+wait "$qt_build" || built=1
+[ "$built" -eq 0 ] || exit 1
 [ "$toolkit_only" -eq 0 ] || exit 0
 
 # No result of an earlier run is left to pass for this one's.

@@ -35,53 +35,15 @@ readonly TW_LIB_DIR
 . "$TW_LIB_DIR/../../scripts/lib/xvfb.sh"
 
 # The main window's rectangles at its design size, "left top width height" by object name, as the
-# program has them: one line each in composer/DesignRectangles.h. A line that does not read is an
-# error here, rather than a click in the wrong place later.
-TW_DESIGN_TABLE=$TW_LIB_DIR/../../composer/DesignRectangles.h
+# program has them in composer/DesignRectangles.h (read by ../support/design_table.py, which
+# fails on a line it cannot read, rather than a click landing in the wrong place later).
 declare -A TW_RECT=()
 tw_read_design() {
-    local name rect entries
-    [[ -r $TW_DESIGN_TABLE ]] || {
-        echo "FAIL: no $TW_DESIGN_TABLE" >&2
-        exit 1
-    }
-    local line='^inline constexpr DesignRect ([A-Za-z0-9]+)\{([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\};'
+    local table name rect
+    table=$(python3 "$TW_LIB_DIR/../support/design_table.py") || exit 1
     while read -r name rect; do
         TW_RECT[$name]=$rect
-    done < <(sed -En "s/$line.*/\1 \2 \3 \4 \5/p" "$TW_DESIGN_TABLE")
-    # The values' corners: a value is as wide as its text.
-    local -A point=()
-    line='^inline constexpr DesignPoint ([A-Za-z0-9]+)\{([0-9]+), ([0-9]+)\};'
-    while read -r name rect; do
-        point[$name]=$rect
-    done < <(sed -En "s/$line.*/\1 \2 \3/p" "$TW_DESIGN_TABLE")
-    entries=$(grep -c '^ *inline constexpr Design\(Rect\|Point\) ' "$TW_DESIGN_TABLE") || true
-    if ((${#TW_RECT[@]} == 0 || ${#TW_RECT[@]} + ${#point[@]} != entries)); then
-        echo "FAIL: read $((${#TW_RECT[@]} + ${#point[@]})) of $entries entries in $TW_DESIGN_TABLE" >&2
-        exit 1
-    fi
-    for name in FormMain Label4 Label5 Label7 Label8 Label9 Label10; do
-        [[ -n ${TW_RECT[$name]:-}${point[$name]:-} ]] || {
-            echo "FAIL: no $name in $TW_DESIGN_TABLE" >&2
-            exit 1
-        }
-    done
-    # The long text's counter and its caption, which show and hide together.
-    local left top height caption_left caption_width window_width
-    read -r left top _ height <<<"${TW_RECT[Label4]}"
-    read -r caption_left _ caption_width _ <<<"${TW_RECT[Label5]}"
-    TW_RECT[LongTextCounter]="$left $top $((caption_left + caption_width - left)) $height"
-    # The App ID and the secret's dots: from their corner to the window's right edge, as high as
-    # their captions.
-    read -r _ _ window_width _ <<<"${TW_RECT[FormMain]}"
-    local value caption
-    for value in Label9:Label7 Label10:Label8; do
-        caption=${value#*:}
-        value=${value%:*}
-        read -r left top <<<"${point[$value]}"
-        read -r _ _ _ height <<<"${TW_RECT[$caption]}"
-        TW_RECT[$value]="$left $top $((window_width - left)) $height"
-    done
+    done <<<"$table"
 }
 tw_read_design
 # The window's design size. The window scales it by its font's pixel size over 11, so the

@@ -13,12 +13,12 @@ so the caption is Tahoma, bold where bold, and not cut.
 """
 
 import pathlib
-import re
 import subprocess
 import sys
 
-# The design's rectangles, as the program has them.
-DESIGN_TABLE = pathlib.Path(__file__).resolve().parents[2] / "composer" / "DesignRectangles.h"
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "support"))
+from design_table import read_design  # noqa: E402 (found beside the other tests' support)
+
 APP_ID = "4f1c-92ab-7d3e"  # written by design_window.sh
 SECRET_MASK = "\u2022" * 8
 # A check box's caption starts this far right of the box's left edge, past the indicator.
@@ -27,36 +27,14 @@ INDICATOR_WIDTH = 15
 BUTTON_FRAME = 3
 
 
-def read_design():
-    """The design's rectangles (left, top, width, height) and corners (left, top) by name."""
-    text = DESIGN_TABLE.read_text()
-    rects = {name: tuple(map(int, values)) for name, *values in re.findall(
-        r"^inline constexpr DesignRect (\w+)\{(\d+), (\d+), (\d+), (\d+)\};", text, re.M)}
-    points = {name: tuple(map(int, values)) for name, *values in re.findall(
-        r"^inline constexpr DesignPoint (\w+)\{(\d+), (\d+)\};", text, re.M)}
-    entries = len(re.findall(r"^ *inline constexpr Design(?:Rect|Point) ", text, re.M))
-    if not rects or len(rects) + len(points) != entries:
-        sys.exit(f"check_design_window: read {len(rects) + len(points)} of {entries} entries "
-                 f"in {DESIGN_TABLE}")
-    return rects, points
-
-
-def captions(rects, points):
+def captions(rects):
     """Each control's caption, where its ink lies (left, top, width, height in design pixels),
-    bold, pixel size. Check boxes: right of the box, up to their field. Values: up to the
-    window's right edge. Buttons: inside the frame."""
-    window_width = rects["FormMain"][2]
-
-    def label(name):
-        return rects[name]
+    bold, pixel size. Check boxes: right of the box, up to their field. Buttons: inside the
+    frame. Labels and values: their rectangles."""
 
     def check_box(name, field):
         left, top, _, height = rects[name]
         return (left + INDICATOR_WIDTH, top, rects[field][0] - left - INDICATOR_WIDTH, height)
-
-    def value(name, caption):
-        left, top = points[name]
-        return (left, top, window_width - left, rects[caption][3])
 
     def button(name):
         left, top, width, height = rects[name]
@@ -64,9 +42,9 @@ def captions(rects, points):
                 width - 2 * BUTTON_FRAME, height - 2 * BUTTON_FRAME)
 
     return [
-        ("Label1", "Notification Text:", label("Label1"), False, 11),
-        ("Label2", "107", label("Label2"), True, 11),
-        ("Label3", "characters left", label("Label3"), False, 11),
+        ("Label1", "Notification Text:", rects["Label1"], False, 11),
+        ("Label2", "107", rects["Label2"], True, 11),
+        ("Label3", "characters left", rects["Label3"], False, 11),
         ("CBLongText", "Long Text", check_box("CBLongText", "EditLongText"), False, 11),
         ("CBOpenURL", "Open URL", check_box("CBOpenURL", "EditOpenURL"), False, 11),
         ("CBOwnIcon", "Own Icon", check_box("CBOwnIcon", "EditOwnIcon"), False, 11),
@@ -74,11 +52,11 @@ def captions(rects, points):
          check_box("CBCustomNotificationTitle", "EditCustomNotificationTitle"), False, 11),
         ("CBPictureInNotification", "Picture In Notification",
          check_box("CBPictureInNotification", "EditPictureInNotification"), False, 11),
-        ("Label7", "Tellwisp AppID:", label("Label7"), False, 11),
-        ("Label9", APP_ID, value("Label9", "Label7"), True, 11),
-        ("Label8", "Tellwisp Secret:", label("Label8"), False, 11),
-        ("Label10", SECRET_MASK, value("Label10", "Label8"), True, 11),
-        ("Label11", "www.tellwisp.com", label("Label11"), False, 9),
+        ("Label7", "Tellwisp AppID:", rects["Label7"], False, 11),
+        ("Label9", APP_ID, rects["Label9"], True, 11),
+        ("Label8", "Tellwisp Secret:", rects["Label8"], False, 11),
+        ("Label10", SECRET_MASK, rects["Label10"], True, 11),
+        ("Label11", "www.tellwisp.com", rects["Label11"], False, 9),
         ("Button1", "E-mail", button("Button1"), False, 11),
         ("BtnResetFields", "Reset Fields", button("BtnResetFields"), False, 11),
         ("BtnSendPush", "Send Push", button("BtnSendPush"), True, 11),
@@ -137,7 +115,7 @@ def reference_ink(fonts, text, bold, pixel_size):
 def main():
     screenshot, size, fonts, scale = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
     failures = []
-    rects, points = read_design()
+    rects = read_design()
     expected = tuple(round(side * scale) for side in rects["FormMain"][2:])
     client = tuple(int(side) for side in size.split("x"))
     if client != expected:
@@ -156,7 +134,7 @@ def main():
         return 1 if failures else 0
 
     print(f"{'control':27} {'drawn':>7}  {'Tahoma':>7}  {'other weight':>12}")
-    for name, text, rect, bold, pixel_size in captions(rects, points):
+    for name, text, rect, bold, pixel_size in captions(rects):
         left, top, right, bottom = (round(edge * scale) for edge in
                                     (rect[0], rect[1], rect[0] + rect[2], rect[1] + rect[3]))
         right, bottom = min(right, width), min(bottom, height)
