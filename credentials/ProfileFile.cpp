@@ -36,14 +36,19 @@ QString DecodeProfileText(const QByteArray& contents)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(contents.constData());
     const qsizetype size = contents.size();
-    if (size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    const bool littleEndian = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool bigEndian = size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (littleEndian || bigEndian) {
         // Units are put together byte by byte: the data need not be aligned, and an odd
         // trailing byte is no unit at all.
+        const int low = littleEndian ? 0 : 1;
         const qsizetype units = (size - 2) / 2;
         QString text(units, Qt::Uninitialized);
         QChar* out = text.data();
-        for (qsizetype i = 0; i < units; ++i)
-            out[i] = QChar(char16_t(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8)));
+        for (qsizetype i = 0; i < units; ++i) {
+            const unsigned char* unit = bytes + 2 + 2 * i;
+            out[i] = QChar(char16_t(unit[low] | (unit[1 - low] << 8)));
+        }
         return text;
     }
     const auto startsWithBom = [&](qsizetype at) {

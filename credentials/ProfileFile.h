@@ -16,11 +16,12 @@
 // - Only the first section of a given name is searched, and the first matching key wins. A line
 //   whose key starts with ";" is a comment; a line without "=" holds no value.
 // - A value is cut at 2047 UTF-16 code units, never inside a surrogate pair.
-// - Text is UTF-16 LE with a byte-order mark, or UTF-8 with one, or, without a mark, UTF-8 when
-//   all of it is valid UTF-8 and otherwise the system's ANSI code page (AnsiCodePage.h), as the
-//   API reads a file saved by an older Windows editor. Only the first byte-order mark is one, a
-//   second is the character U+FEFF. Lines end in CR LF, LF or CR. Broken UTF-8 after a UTF-8
-//   mark reads as replacement characters; an odd last byte of UTF-16 is dropped.
+// - Text is UTF-16 (little- or big-endian) with a byte-order mark, or UTF-8 with one, or,
+//   without a mark, UTF-8 when all of it is valid UTF-8 and otherwise the system's ANSI code
+//   page (AnsiCodePage.h), as the API reads a file saved by an older Windows editor. Only the first
+//   byte-order mark is one, a second is the character U+FEFF. Lines end in CR LF, LF or CR. Broken
+//   UTF-8 after a UTF-8 mark reads as replacement characters; an odd last byte of UTF-16 is
+//   dropped.
 
 #include <QByteArray>
 #include <QString>

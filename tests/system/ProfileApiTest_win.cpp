@@ -65,6 +65,13 @@ void ProfileApiTest::readsAsTheProfileApi_data()
         << Utf16Le(QStringLiteral("[Tellwisp Keys]\r\nSecret=\u00E9") +
                    QString::fromUtf8("\xF0\x9F\x98\x80\r\n"))
         << "Secret";
+    QTest::addRow("UTF-16 BE with its mark")
+        << QByteArray("\xFE\xFF\0[\0T\0e\0l\0l\0w\0i\0s\0p\0 \0K\0e\0y\0s\0]\0\r\0\n"
+                      "\0A\0p\0p\0I\0D\0=\0A\0"
+                      "1\0"
+                      "5\0-\0\xE9\xD8\x3D\xDE\x00\0\r\0\n",
+                      66)
+        << "AppID";
 }
 
 void ProfileApiTest::readsAsTheProfileApi()

@@ -20,6 +20,17 @@ QByteArray Utf16Le(const QString& text)
     return bytes;
 }
 
+// The file bytes as UTF-16 BE with its byte-order mark.
+QByteArray Utf16Be(const QString& text)
+{
+    QByteArray bytes("\xFE\xFF", 2);
+    for (QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return bytes;
+}
+
 // The bytes of a literal, NULs included.
 template <qsizetype N> QByteArray Bytes(const char (&literal)[N])
 {
@@ -181,6 +192,17 @@ void ProfileFileTest::profileString_data()
     QTest::addRow("UTF-16 LE BOM only") << QByteArray("\xFF\xFE") << keys << appId << Fallback;
     QTest::addRow("UTF-16 LE BOM and one byte")
         << QByteArray("\xFF\xFE[") << keys << appId << Fallback;
+    QTest::addRow("UTF-16 BE with BOM")
+        << Utf16Be("[Tellwisp Keys]\r\nAppID=" + accented + "\r\n") << keys << appId << accented;
+    QTest::addRow("UTF-16 BE bytes")
+        << Bytes("\xFE\xFF\0[\0K\0]\0\n\0A\0=\x00\xE9\xD8\x3D\xDE\x00") << "K"
+        << "A" << QString::fromUtf8("\xC3\xA9\xF0\x9F\x98\x80");
+    QTest::addRow("UTF-16 BE odd trailing byte")
+        << Utf16Be("[Tellwisp Keys]\r\nAppID=abc") + "d" << keys << appId << "abc";
+    QTest::addRow("UTF-16 BE BOM only") << QByteArray("\xFE\xFF") << keys << appId << Fallback;
+    QTest::addRow("UTF-16 BE second BOM is text")
+        << Utf16Be(QChar(0xFEFF) + QStringLiteral("[Tellwisp Keys]\nAppID=abc\n")) << keys << appId
+        << Fallback;
     QTest::addRow("UTF-8 with BOM")
         << "\xEF\xBB\xBF" + Keys("AppID=" + accented.toUtf8()) << keys << appId << accented;
     QTest::addRow("UTF-8 second BOM is text")
