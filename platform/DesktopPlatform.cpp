@@ -3,6 +3,7 @@
 #include "platform/HomeFolder.h"
 #include "platform/PrivateFile.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/RegularFile.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -109,12 +110,9 @@ QString DesktopPlatform::HomeFolder() const
 
 std::optional<QByteArray> DesktopPlatform::ReadFile(const QString& path, qint64 maxSize) const
 {
-    // Only a regular file is read: a directory or a pipe at the path counts as no file.
-    if (!QFileInfo(path).isFile() || maxSize < 0) {
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSize) {
+    // Only a regular file is read: a folder, a pipe or a device at the path counts as no file.
+    QFile file;
+    if (maxSize < 0 || !OpenRegularFile(path, file) || file.size() > maxSize) {
         return std::nullopt;
     }
     // One byte more than allowed tells a file that grew since its size was taken.

@@ -41,4 +41,7 @@ bool HasUserCredentialsFolder();
 // ends as it ended. Returns its path, or empty when it could not be made.
 QString MakeShim(const QString& folder, const QString& name, const QString& target);
 
+// Makes a FIFO (a named pipe in the file system) at `path`. False where the system has none.
+bool MakeFifo(const QString& path);
+
 } // namespace tellwisp::testing

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace tellwisp::testing {
 
 // curl counts as installed when the search path finds it.
@@ -51,6 +53,11 @@ QString MakeShim(const QString& folder, const QString& name, const QString& targ
         return QString();
     file.close();
     return file.setPermissions(file.permissions() | QFile::ExeOwner) ? path : QString();
+}
+
+bool MakeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) == 0;
 }
 
 } // namespace tellwisp::testing

@@ -55,4 +55,9 @@ QString MakeShim(const QString& folder, const QString& name, const QString& targ
     return path;
 }
 
+bool MakeFifo(const QString& /*path*/)
+{
+    return false; // pipes are no files on Windows
+}
+
 } // namespace tellwisp::testing

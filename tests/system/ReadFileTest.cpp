@@ -1,18 +1,23 @@
 // Reading a file through the real platform: only a regular file that can be read, and is no
 // larger than the credentials file may be, gives bytes, and the credentials read from anything
-// else are the unset ones.
+// else are the unset ones, at once.
 
 #include "credentials/CredentialsFile.h"
 #include "platform/DesktopPlatform.h"
+#include "support/ThisSystem.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstdio>
 #include <optional>
+#include <thread>
 
 using namespace tellwisp;
+using namespace tellwisp::testing;
 
 namespace {
 
@@ -22,7 +27,12 @@ enum class AtPath
 {
     Nothing,
     Directory,
-    File
+    File,
+    Fifo,
+    Device, // a link to the null device
+    // The file and a FIFO swapped in turn at the path, from another thread, while it is read
+    // again and again: what is read must be what was checked.
+    FileAndFifoInTurn,
 };
 
 // A credentials file of exactly `size` bytes whose keys come last, after a comment of blanks.
@@ -65,6 +75,12 @@ void ReadFileTest::readFile_data()
         << AtPath::File << KeysAtTheEnd(CredentialsFileMaxSize + 1) << qint64(0) << none << "0";
     // Read whole, 4 GiB would end the program for want of memory.
     QTest::addRow("4 GiB file") << AtPath::File << FileBytes << (qint64(4) << 30) << none << "0";
+    // Opening a FIFO to read waits for a writer: start-up would hang before the window.
+    QTest::addRow("FIFO at the path") << AtPath::Fifo << QByteArray() << qint64(0) << none << "0";
+    QTest::addRow("device at the path")
+        << AtPath::Device << QByteArray() << qint64(0) << none << "0";
+    QTest::addRow("FIFO swapped in after the check")
+        << AtPath::FileAndFifoInTurn << FileBytes << qint64(0) << none << "0";
 }
 
 void ReadFileTest::readFile()
@@ -88,7 +104,45 @@ void ReadFileTest::readFile()
             QVERIFY(file.resize(sparseSize));
     }
 
+    if (atPath == AtPath::Fifo && !MakeFifo(path))
+        QSKIP("This system has no FIFOs.");
+    if (atPath == AtPath::Device && !QFile::link(QStringLiteral("/dev/null"), path))
+        QSKIP("This system has no null device to link to.");
+
     DesktopPlatform platform;
+    if (atPath == AtPath::FileAndFifoInTurn) {
+        const QString file = dir.filePath(QStringLiteral("file"));
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        if (!MakeFifo(fifo))
+            QSKIP("This system has no FIFOs.");
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        QCOMPARE(written.write(fileBytes), fileBytes.size());
+        written.close();
+        // Each swap is one rename of a fresh link over the path.
+        std::atomic<bool> done = false;
+        std::thread swapper([&] {
+            const QString link = dir.filePath(QStringLiteral("link"));
+            for (bool toFifo = true; !done; toFifo = !toFifo) {
+                QFile::link(toFifo ? fifo : file, link);
+                std::rename(QFile::encodeName(link).constData(),
+                            QFile::encodeName(path).constData());
+            }
+        });
+        // Until both have been read many times; each read gives at once.
+        int regular = 0;
+        int refused = 0;
+        for (int i = 0; i < 1'000'000 && (regular < 2000 || refused < 2000); ++i) {
+            const std::optional<QByteArray> read = platform.ReadFile(path, CredentialsFileMaxSize);
+            QVERIFY(!read || *read == fileBytes);
+            ++(read ? regular : refused);
+        }
+        done = true;
+        swapper.join();
+        QCOMPARE_GE(regular, 2000);
+        QCOMPARE_GE(refused, 2000);
+        return;
+    }
     QCOMPARE(platform.ReadFile(path, CredentialsFileMaxSize), expectedBytes);
     QCOMPARE(ReadCredentials(platform, path).appId, expectedAppId);
 }
