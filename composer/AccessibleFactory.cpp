@@ -2,6 +2,7 @@
 
 #include "composer/CaptionLabel.h"
 #include "composer/CounterLabel.h"
+#include "composer/EditableTextAccessible.h"
 #include "composer/Main.h"
 #include "composer/NotificationMemo.h"
 #include "composer/OptionField.h"
@@ -32,10 +33,10 @@ QAccessibleInterface* CreateAccessibleInterface(const QString& className, QObjec
         return new QAccessibleWidget(widget, QAccessible::Window);
     }
     if (IsClass<NotificationMemo>(className)) {
-        return new MemoAccessible(static_cast<NotificationMemo*>(widget));
+        return new EditableTextAccessible(widget, static_cast<NotificationMemo*>(widget));
     }
     if (IsClass<OptionField>(className)) {
-        return new OptionFieldAccessible(static_cast<OptionField*>(widget));
+        return new EditableTextAccessible(widget, static_cast<OptionField*>(widget));
     }
     if (IsClass<CounterLabel>(className)) {
         return new CounterAccessible(static_cast<CounterLabel*>(widget));

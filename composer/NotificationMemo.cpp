@@ -1,5 +1,7 @@
 #include "composer/NotificationMemo.h"
 
+#include "composer/WholeCharacters.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -293,11 +295,12 @@ void NotificationMemo::inputMethodEvent(QInputMethodEvent* event)
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock(); // one step to undo
     cursor.removeSelectedText();
-    const int last = document()->characterCount() - 1;
-    const int start = qBound(0, cursor.position() + event->replacementStart(), last);
-    cursor.setPosition(start);
-    cursor.setPosition(qBound(start, start + event->replacementLength(), last),
-                       QTextCursor::KeepAnchor);
+    // The range never splits a character: its ends move out to the character's edges.
+    const int from = qMax(0, cursor.position() + event->replacementStart());
+    const TextRange range = WholeCharacters(GivenText(0, GivenLength()), from,
+                                            from + qMax(0, event->replacementLength()));
+    cursor.setPosition(range.start);
+    cursor.setPosition(range.end, QTextCursor::KeepAnchor);
     // The range goes first, and the commit fills the room that leaves: the user's text around
     // it stays whole.
     bool whole = true;
@@ -329,154 +332,61 @@ QMimeData* NotificationMemo::createMimeDataFromSelection() const
     return data;
 }
 
-MemoAccessible::MemoAccessible(NotificationMemo* memo)
-    : QAccessibleWidget(memo, QAccessible::EditableText)
-{}
-
-void* MemoAccessible::interface_cast(QAccessible::InterfaceType type)
+int NotificationMemo::GivenLength() const
 {
-    if (type == QAccessible::TextInterface) {
-        return static_cast<QAccessibleTextInterface*>(this);
-    }
-    if (type == QAccessible::EditableTextInterface) {
-        return static_cast<QAccessibleEditableTextInterface*>(this);
-    }
-    return QAccessibleWidget::interface_cast(type);
+    return document()->characterCount() - 1;
 }
 
-QAccessible::State MemoAccessible::state() const
+void NotificationMemo::SelectedRange(int* start, int* end) const
 {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.editable = true;
-    state.multiLine = true;
-    state.selectableText = true;
-    return state;
+    const QTextCursor cursor = textCursor();
+    *start = cursor.selectionStart();
+    *end = cursor.selectionEnd();
 }
 
-QString MemoAccessible::text(QAccessible::Text t) const
+int NotificationMemo::CursorOffset() const
 {
-    if (t == QAccessible::Value) {
-        return text(0, characterCount());
-    }
-    return QAccessibleWidget::text(t);
+    return textCursor().position();
 }
 
-void MemoAccessible::setText(QAccessible::Text t, const QString& text)
+void NotificationMemo::SelectRange(int anchor, int position)
 {
-    if (t == QAccessible::Value) {
-        replaceText(0, characterCount(), text);
-        return;
-    }
-    QAccessibleWidget::setText(t, text);
+    setTextCursor(Cursor(anchor, position));
 }
 
-void MemoAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+QRect NotificationMemo::CharacterRect(int offset) const
 {
-    const QTextCursor cursor = Memo()->textCursor();
-    const bool selected = selectionIndex == 0 && cursor.hasSelection();
-    *startOffset = selected ? cursor.selectionStart() : 0;
-    *endOffset = selected ? cursor.selectionEnd() : 0;
+    QRect rect = cursorRect(Cursor(offset, offset));
+    const QString character = GivenText(offset, offset + 1);
+    rect.setWidth(
+        character.isEmpty() || character == u'\n' ? 1 : fontMetrics().horizontalAdvance(character));
+    return QRect(viewport()->mapToGlobal(rect.topLeft()), rect.size());
 }
 
-int MemoAccessible::selectionCount() const
+int NotificationMemo::OffsetAtPoint(const QPoint& point)
 {
-    return Memo()->textCursor().hasSelection() ? 1 : 0;
-}
-
-void MemoAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
-}
-
-void MemoAccessible::removeSelection(int /*selectionIndex*/)
-{
-    QTextCursor cursor = Memo()->textCursor();
-    cursor.clearSelection();
-    Memo()->setTextCursor(cursor);
-}
-
-void MemoAccessible::setSelection(int /*selectionIndex*/, int startOffset, int endOffset)
-{
-    Memo()->setTextCursor(Cursor(startOffset, endOffset));
-}
-
-int MemoAccessible::cursorPosition() const
-{
-    return Memo()->textCursor().position();
-}
-
-void MemoAccessible::setCursorPosition(int position)
-{
-    Memo()->setTextCursor(Cursor(position, position));
-}
-
-QString MemoAccessible::text(int startOffset, int endOffset) const
-{
-    return Memo()->GivenText(startOffset, endOffset);
-}
-
-int MemoAccessible::characterCount() const
-{
-    return Memo()->document()->characterCount() - 1;
-}
-
-QRect MemoAccessible::characterRect(int offset) const
-{
-    const QTextCursor at = Cursor(offset, offset);
-    QRect rect = Memo()->cursorRect(at);
-    const QString character = text(offset, offset + 1);
-    rect.setWidth(character.isEmpty() || character == u'\n'
-                      ? 1
-                      : Memo()->fontMetrics().horizontalAdvance(character));
-    return QRect(Memo()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
-}
-
-int MemoAccessible::offsetAtPoint(const QPoint& point) const
-{
-    const QPoint inside = Memo()->viewport()->mapFromGlobal(point);
-    if (!Memo()->viewport()->rect().contains(inside)) {
+    const QPoint inside = viewport()->mapFromGlobal(point);
+    if (!viewport()->rect().contains(inside)) {
         return -1;
     }
-    return Memo()->cursorForPosition(inside).position();
+    return cursorForPosition(inside).position();
 }
 
-void MemoAccessible::scrollToSubstring(int startIndex, int endIndex)
+void NotificationMemo::ShowRange(int start, int end)
 {
-    setSelection(0, startIndex, endIndex);
-    Memo()->ensureCursorVisible();
+    SelectRange(start, end);
+    ensureCursorVisible();
 }
 
-QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+void NotificationMemo::ReplaceRange(int start, int end, const QString& text)
 {
-    *startOffset = 0;
-    *endOffset = qMax(offset, characterCount());
-    return QString();
+    Insert(Cursor(start, end), text);
 }
 
-void MemoAccessible::deleteText(int startOffset, int endOffset)
+QTextCursor NotificationMemo::Cursor(int anchor, int position) const
 {
-    Cursor(startOffset, endOffset).removeSelectedText();
-}
-
-void MemoAccessible::insertText(int offset, const QString& text)
-{
-    Memo()->Insert(Cursor(offset, offset), text);
-}
-
-void MemoAccessible::replaceText(int startOffset, int endOffset, const QString& text)
-{
-    Memo()->Insert(Cursor(startOffset, endOffset), text);
-}
-
-NotificationMemo* MemoAccessible::Memo() const
-{
-    return static_cast<NotificationMemo*>(widget());
-}
-
-QTextCursor MemoAccessible::Cursor(int anchor, int position) const
-{
-    const int end = characterCount();
-    QTextCursor cursor(Memo()->document());
+    const int end = GivenLength();
+    QTextCursor cursor(document());
     cursor.setPosition(qBound(0, anchor, end));
     cursor.setPosition(qBound(0, position, end), QTextCursor::KeepAnchor);
     return cursor;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "composer/EditableTextAccessible.h"
+
 #include <QPlainTextEdit>
 
 namespace tellwisp {
@@ -28,8 +29,12 @@ namespace tellwisp {
 // wherever the text leaves the memo (Text(), copy, drag). Text inserted next to a stand-in
 // stays itself.
 //
+// Assistive technologies edit it through the same insertion (Qt's own accessible text would
+// insert past it: the frame marks would turn into line breaks, and the limit could only cut the
+// change afterwards).
+//
 // Enter and Shift+Enter insert a line break; Tab and Shift+Tab move the focus on.
-class NotificationMemo : public QPlainTextEdit
+class NotificationMemo : public QPlainTextEdit, public EditableTextWidget
 {
     Q_OBJECT
 public:
@@ -45,6 +50,17 @@ public:
     // Length of Text(), in UTF-16 code units.
     int TextLength() const;
 
+    // The text between two document positions as the user gave it, with '\n' line breaks.
+    QString GivenText(int from, int to) const override;
+    int GivenLength() const override;
+    void SelectedRange(int* start, int* end) const override;
+    int CursorOffset() const override;
+    void SelectRange(int anchor, int position) override;
+    QRect CharacterRect(int offset) const override;
+    int OffsetAtPoint(const QPoint& point) override;
+    void ShowRange(int start, int end) override;
+    void ReplaceRange(int start, int end, const QString& text) override;
+
 signals:
     // Text given to the memo did not fit, whole or in part, and was left out.
     void InputRefused();
@@ -56,10 +72,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    friend class MemoAccessible;
-
-    // The text between two document positions as the user gave it, with '\n' line breaks.
-    QString GivenText(int from, int to) const;
+    // A cursor from `anchor` to `position`, both kept inside the text.
+    QTextCursor Cursor(int anchor, int position) const;
     // Code units left for text put in place of the cursor's selection.
     int Room(const QTextCursor& cursor) const;
     // Takes back the end of a change's added text that goes past the limit.
@@ -71,48 +85,6 @@ private:
     void InsertFitting(QTextCursor& cursor, const QString& text);
 
     int sentLengthLimit_ = 32767;
-};
-
-// What assistive technologies read and edit. Qt's own would insert their text past the memo:
-// the frame marks would turn into line breaks, and its limit could only cut the change
-// afterwards. Here every insert and replacement goes through the memo's own insertion, as
-// typed text does.
-class MemoAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface
-{
-public:
-    explicit MemoAccessible(NotificationMemo* memo);
-
-    void* interface_cast(QAccessible::InterfaceType type) override;
-    QAccessible::State state() const override;
-    QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text t, const QString& text) override;
-
-    // QAccessibleTextInterface
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
-    void removeSelection(int selectionIndex) override;
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
-    int cursorPosition() const override;
-    void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
-    QRect characterRect(int offset) const override;
-    int offsetAtPoint(const QPoint& point) const override;
-    void scrollToSubstring(int startIndex, int endIndex) override;
-    // The characters' formats are all plain: there is nothing to tell.
-    QString attributes(int offset, int* startOffset, int* endOffset) const override;
-
-    // QAccessibleEditableTextInterface
-    void deleteText(int startOffset, int endOffset) override;
-    void insertText(int offset, const QString& text) override;
-    void replaceText(int startOffset, int endOffset, const QString& text) override;
-
-private:
-    NotificationMemo* Memo() const;
-    QTextCursor Cursor(int anchor, int position) const;
 };
 
 } // namespace tellwisp

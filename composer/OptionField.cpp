@@ -1,157 +1,97 @@
 #include "composer/OptionField.h"
 
+#include "composer/WholeCharacters.h"
+
+#include <QInputMethodEvent>
+
 namespace tellwisp {
 
 OptionField::OptionField(QWidget* parent) : QLineEdit(parent) {}
 
-OptionFieldAccessible::OptionFieldAccessible(OptionField* field)
-    : QAccessibleWidget(field, QAccessible::EditableText)
-{}
-
-void* OptionFieldAccessible::interface_cast(QAccessible::InterfaceType type)
+void OptionField::setVisible(bool visible)
 {
-    if (type == QAccessible::TextInterface) {
-        return static_cast<QAccessibleTextInterface*>(this);
-    }
-    if (type == QAccessible::EditableTextInterface) {
-        return static_cast<QAccessibleEditableTextInterface*>(this);
-    }
-    return QAccessibleWidget::interface_cast(type);
+    // Hidden and shown by its option; a field hidden with its window stays as it is.
+    QLineEdit::setVisible(visible);
+    setReadOnly(!visible);
 }
 
-QAccessible::State OptionFieldAccessible::state() const
+QString OptionField::GivenText(int from, int to) const
 {
-    QAccessible::State state = QAccessibleWidget::state();
-    state.editable = true;
-    state.selectableText = true;
-    return state;
+    return text().mid(from, qMax(0, to - from));
 }
 
-QString OptionFieldAccessible::text(QAccessible::Text t) const
+int OptionField::GivenLength() const
 {
-    if (t == QAccessible::Value) {
-        return Field()->text();
-    }
-    return QAccessibleWidget::text(t);
+    return int(text().size());
 }
 
-void OptionFieldAccessible::setText(QAccessible::Text t, const QString& text)
+void OptionField::SelectedRange(int* start, int* end) const
 {
-    if (t == QAccessible::Value) {
-        replaceText(0, characterCount(), text);
-        return;
-    }
-    QAccessibleWidget::setText(t, text);
+    *start = hasSelectedText() ? selectionStart() : cursorPosition();
+    *end = hasSelectedText() ? selectionEnd() : cursorPosition();
 }
 
-void OptionFieldAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
+int OptionField::CursorOffset() const
 {
-    const bool selected = selectionIndex == 0 && Field()->hasSelectedText();
-    *startOffset = selected ? Field()->selectionStart() : 0;
-    *endOffset = selected ? Field()->selectionEnd() : 0;
+    return cursorPosition();
 }
 
-int OptionFieldAccessible::selectionCount() const
+void OptionField::SelectRange(int anchor, int position)
 {
-    return Field()->hasSelectedText() ? 1 : 0;
+    setSelection(anchor, position - anchor);
 }
 
-void OptionFieldAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
-}
-
-void OptionFieldAccessible::removeSelection(int /*selectionIndex*/)
-{
-    Field()->deselect();
-}
-
-void OptionFieldAccessible::setSelection(int /*selectionIndex*/, int startOffset, int endOffset)
-{
-    Select(startOffset, endOffset);
-}
-
-int OptionFieldAccessible::cursorPosition() const
-{
-    return Field()->cursorPosition();
-}
-
-void OptionFieldAccessible::setCursorPosition(int position)
-{
-    Field()->setCursorPosition(position);
-}
-
-QString OptionFieldAccessible::text(int startOffset, int endOffset) const
-{
-    return Field()->text().mid(startOffset, endOffset - startOffset);
-}
-
-int OptionFieldAccessible::characterCount() const
-{
-    return int(Field()->text().size());
-}
-
-QRect OptionFieldAccessible::characterRect(int offset) const
+QRect OptionField::CharacterRect(int offset) const
 {
     // Measured from the cursor's place along the line.
-    const QString text = Field()->text();
-    offset = qBound(0, offset, int(text.size()));
-    const int cursor = Field()->cursorPosition();
-    const QFontMetrics metrics = Field()->fontMetrics();
+    const QString line = text();
+    const int cursor = cursorPosition();
+    const QFontMetrics metrics = fontMetrics();
     const int from = qMin(offset, cursor);
-    const int span = metrics.horizontalAdvance(text.mid(from, qMax(offset, cursor) - from));
-    QRect rect = Field()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int span = metrics.horizontalAdvance(line.mid(from, qMax(offset, cursor) - from));
+    QRect rect = inputMethodQuery(Qt::ImCursorRectangle).toRect();
     rect.translate(offset < cursor ? -span : span, 0);
-    rect.setWidth(offset < text.size() ? metrics.horizontalAdvance(text[offset]) : 1);
-    return QRect(Field()->mapToGlobal(rect.topLeft()), rect.size());
+    rect.setWidth(offset < line.size() ? metrics.horizontalAdvance(line[offset]) : 1);
+    return QRect(mapToGlobal(rect.topLeft()), rect.size());
 }
 
-int OptionFieldAccessible::offsetAtPoint(const QPoint& point) const
+int OptionField::OffsetAtPoint(const QPoint& point)
 {
-    const QPoint inside = Field()->mapFromGlobal(point);
-    return Field()->rect().contains(inside) ? Field()->cursorPositionAt(inside) : -1;
+    const QPoint inside = mapFromGlobal(point);
+    return rect().contains(inside) ? cursorPositionAt(inside) : -1;
 }
 
-void OptionFieldAccessible::scrollToSubstring(int startIndex, int /*endIndex*/)
+void OptionField::ShowRange(int start, int /*end*/)
 {
-    Field()->setCursorPosition(startIndex);
+    setCursorPosition(start);
 }
 
-QString OptionFieldAccessible::attributes(int offset, int* startOffset, int* endOffset) const
+void OptionField::ReplaceRange(int start, int end, const QString& text)
 {
-    *startOffset = 0;
-    *endOffset = qMax(offset, characterCount());
-    return QString();
+    setSelection(start, end - start);
+    insert(text);
 }
 
-void OptionFieldAccessible::deleteText(int startOffset, int endOffset)
+void OptionField::inputMethodEvent(QInputMethodEvent* event)
 {
-    Select(startOffset, endOffset);
-    Field()->del();
-}
-
-void OptionFieldAccessible::insertText(int offset, const QString& text)
-{
-    Select(offset, offset);
-    Field()->insert(text);
-}
-
-void OptionFieldAccessible::replaceText(int startOffset, int endOffset, const QString& text)
-{
-    Select(startOffset, endOffset);
-    Field()->insert(text);
-}
-
-OptionField* OptionFieldAccessible::Field() const
-{
-    return static_cast<OptionField*>(widget());
-}
-
-void OptionFieldAccessible::Select(int startOffset, int endOffset) const
-{
-    const int end = characterCount();
-    const int start = qBound(0, startOffset, end);
-    Field()->setSelection(start, qBound(0, endOffset, end) - start);
+    // QLineEdit would commit into a read-only field too.
+    if (isReadOnly()) {
+        event->ignore();
+        return;
+    }
+    // The replacement range is relative to the cursor, and QLineEdit takes it as given.
+    if (event->replacementLength() == 0 && event->replacementStart() == 0) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    const int cursor = cursorPosition();
+    const int from = qMax(0, cursor + event->replacementStart());
+    const TextRange range =
+        WholeCharacters(text(), from, from + qMax(0, event->replacementLength()));
+    QInputMethodEvent whole(event->preeditString(), event->attributes());
+    whole.setCommitString(event->commitString(), range.start - cursor, range.end - range.start);
+    QLineEdit::inputMethodEvent(&whole);
+    event->setAccepted(whole.isAccepted());
 }
 
 } // namespace tellwisp

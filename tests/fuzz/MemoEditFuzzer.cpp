@@ -1,9 +1,11 @@
 // Runs a sequence of edits on a bare notification memo: typed keys, pastes, input-method
 // commits that replace the selection and a range around the cursor, selections, deletions,
-// assistive technologies' inserts and replacements, undo and redo, with any UTF-16 code units.
+// assistive technologies' selections, inserts, replacements and deletions, undo and redo, with
+// any UTF-16 code units, at any offsets (inside a surrogate pair and past the end too).
 // After each step the memo must hold at most 107 units (a line break counts two) and exactly what
-// the rule gives: the text it had, less what the edit replaced, with the longest start of the new
-// text that fits, never half a pair. Undo and redo must bring back a text the memo held before.
+// the rule gives: the text it had, less what the edit replaced (its range widened to whole
+// characters), with the longest start of the new text that fits, never half a pair. Undo and redo
+// must bring back a text the memo held before.
 //
 // The input is a list of steps. Each step is an operation byte, two parameter bytes and, for
 // the steps that give text, a length byte and that many UTF-16 LE code units (a length byte
@@ -121,6 +123,28 @@ int Boundary(const QString& text, int position)
     return position;
 }
 
+bool InsidePair(const QString& text, int offset)
+{
+    return offset > 0 && offset < text.size() && text[offset - 1].isHighSurrogate() &&
+           text[offset].isLowSurrogate();
+}
+
+// What an edit's range becomes: inside the text, and never splitting a pair. An end inside a
+// pair moves out to the pair's edge; an empty range inside one moves before it.
+std::pair<int, int> WholeRange(const QString& text, int from, int to)
+{
+    int start = qBound(0, qMin(from, to), int(text.size()));
+    int end = qBound(0, qMax(from, to), int(text.size()));
+    const bool empty = start == end;
+    if (InsidePair(text, start))
+        --start;
+    if (empty)
+        return {start, start};
+    if (InsidePair(text, end))
+        ++end;
+    return {start, end};
+}
+
 void Replace(QString& model, int from, int to, const QString& given)
 {
     const int room = Limit - Counted(model) + Counted(model.mid(from, to - from));
@@ -165,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QSet<QString> held{model};
 
     for (int steps = 0; !input.AtEnd() && steps < 64; ++steps) {
-        const int operation = input.Byte() % 10;
+        const int operationByte = input.Byte();
+        const int operation = operationByte % 10;
         const int first = input.Byte();
         const int second = input.Byte();
         QTextCursor cursor = memo.textCursor();
@@ -211,18 +236,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             model.remove(selectionStart, selectionEnd - selectionStart);
-            const int from = qBound(0, selectionStart + start, int(model.size()));
-            const int to = qBound(from, from + length, int(model.size()));
-            Replace(model, from, to, text);
+            const int from = qMax(0, selectionStart + start);
+            const auto [wholeFrom, wholeTo] = WholeRange(model, from, from + length);
+            Replace(model, wholeFrom, wholeTo, text);
             break;
         }
-        case 3: { // a selection
+        case 3: { // a selection, by the keys or by an assistive technology at any offsets
             step = "a selection";
-            const int anchor = Boundary(model, first % (model.size() + 1));
-            const int position = Boundary(model, second % (model.size() + 1));
-            cursor.setPosition(anchor);
-            cursor.setPosition(position, QTextCursor::KeepAnchor);
-            memo.setTextCursor(cursor);
+            const int anchor = first % (model.size() + 1);
+            const int position = second % (model.size() + 1);
+            if (operationByte / 10 % 2 == 0) {
+                cursor.setPosition(Boundary(model, anchor));
+                cursor.setPosition(Boundary(model, position), QTextCursor::KeepAnchor);
+                memo.setTextCursor(cursor);
+                break;
+            }
+            QAccessible::queryAccessibleInterface(&memo)->textInterface()->setSelection(0, anchor,
+                                                                                        position);
+            const auto [start, end] = WholeRange(model, anchor, position);
+            const QTextCursor selected = memo.textCursor();
+            if (selected.selectionStart() != start || selected.selectionEnd() != end) {
+                Fail(step, model.mid(start, end - start),
+                     model.mid(selected.selectionStart(),
+                               selected.selectionEnd() - selected.selectionStart()));
+            }
             break;
         }
         case 4:
@@ -240,22 +277,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 8:
-        case 9: { // an assistive technology's insert, or its replacement of a range
+        case 9: { // an assistive technology's insert, or its replacement or deletion of a range,
+                  // at any offsets, inside a pair too
             step = operation == 8 ? "an accessible insert" : "an accessible replacement";
-            int from = Boundary(model, first % (model.size() + 1));
-            int to = operation == 8 ? from : Boundary(model, second % (model.size() + 1));
-            if (to < from) {
-                std::swap(from, to);
-            }
+            const int from = first % (model.size() + 2);
+            const int to = operation == 8 ? from : second % (model.size() + 2);
             const QString text = input.Text();
             QAccessibleEditableTextInterface* accessible =
                 QAccessible::queryAccessibleInterface(&memo)->editableTextInterface();
             if (operation == 8) {
                 accessible->insertText(from, text);
+            } else if (text.isEmpty()) {
+                step = "an accessible deletion";
+                accessible->deleteText(from, to);
             } else {
                 accessible->replaceText(from, to, text);
             }
-            Replace(model, from, to, text);
+            const auto [wholeFrom, wholeTo] = WholeRange(model, from, to);
+            Replace(model, wholeFrom, wholeTo, text);
             break;
         }
         case 6:

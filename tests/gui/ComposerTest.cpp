@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -114,9 +115,54 @@ void Give(const Composer& c, const Input& input)
     }
 }
 
+// How something reaches a field that the user cannot see.
+enum class Channel
+{
+    Typed,
+    Pasted,
+    Dropped,
+    InputMethod,
+    AccessibleInsert,
+    AccessibleSetValue,
+    Undo, // of what was typed while the field was shown
+};
+
+// An edit of a field's text by an assistive technology or an input method, at given offsets.
+enum class FieldEdit
+{
+    AccessibleDelete,        // from `start` to `end`
+    AccessibleInsert,        // at `start`
+    AccessibleReplace,       // from `start` to `end`
+    AccessibleSelectAndType, // selects from `start` to `end`, then a key types the text
+    InputMethod,             // a commit replacing from `start` to `end`, the cursor at the end
+};
+
+void DropOnto(QLineEdit* field, const QString& text)
+{
+    const QPoint at = field->rect().center();
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+}
+
+// What each of the window's options (Options, in its order) is called in a row's name, and
+// its member in the request's payload.
+const char* const OptionNamesAndMembers[][2] = {{"long text", "bigText"},
+                                                {"open URL", "openURL"},
+                                                {"own icon", "largeIcon"},
+                                                {"custom title", "customNotificationTitle"},
+                                                {"picture", "imgUrl"}};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Input)
+Q_DECLARE_METATYPE(Channel)
+Q_DECLARE_METATYPE(FieldEdit)
 
 class ComposerTest : public QObject
 {
@@ -148,6 +194,10 @@ private slots:
     void resetBringsBackStartingState();
     void emptiedFieldsCannotBeBroughtBack_data();
     void emptiedFieldsCannotBeBroughtBack();
+    void hiddenFieldTakesNothing_data();
+    void hiddenFieldTakesNothing();
+    void fieldEditsKeepWholeCharacters_data();
+    void fieldEditsKeepWholeCharacters();
     void resetMemoCannotBeBroughtBack();
     void keyboardPressesButtonsAndTogglesOptions();
     void enterPressesOnlyAFocusedButton_data();
@@ -739,6 +789,173 @@ void ComposerTest::emptiedFieldsCannotBeBroughtBack()
     QCOMPARE(c.Field(field)->text(), QString());
     QVERIFY(!c.Field(field)->isUndoAvailable());
     QCOMPARE(c.Label("Label4")->text(), QStringLiteral("555"));
+}
+
+void ComposerTest::hiddenFieldTakesNothing_data()
+{
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("member"); // of the request's payload
+    QTest::addColumn<Channel>("channel");
+
+    const std::pair<const char*, Channel> channels[] = {
+        {"typed", Channel::Typed},
+        {"pasted", Channel::Pasted},
+        {"dropped", Channel::Dropped},
+        {"input method", Channel::InputMethod},
+        {"accessible insert", Channel::AccessibleInsert},
+        {"accessible value", Channel::AccessibleSetValue},
+        {"undo", Channel::Undo},
+    };
+    for (int i = 0; i < int(std::size(Options)); ++i) {
+        for (const auto& [how, channel] : channels) {
+            QTest::addRow("%s, %s", OptionNamesAndMembers[i][0], how)
+                << QByteArray(Options[i][0]) << QByteArray(Options[i][1])
+                << QString(OptionNamesAndMembers[i][1]) << channel;
+        }
+    }
+}
+
+// An unchecked option's field stays empty whatever reaches it, and its member goes empty.
+void ComposerTest::hiddenFieldTakesNothing()
+{
+    QFETCH(QByteArray, option);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, member);
+    QFETCH(Channel, channel);
+
+    Composer& c = *composer_;
+    QTest::keyClicks(c.Memo(), QStringLiteral("m"));
+    QLineEdit* edit = c.Field(field);
+    if (channel == Channel::Undo) {
+        c.Click(c.Option(option));
+        QTest::keyClicks(edit, QStringLiteral("typed"));
+        c.Click(c.Option(option));
+    }
+    QVERIFY(edit->isHidden());
+
+    const QString hidden = QStringLiteral("HIDDEN");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    switch (channel) {
+    case Channel::Typed:
+        Type(edit, hidden);
+        break;
+    case Channel::Pasted:
+        Paste(edit, hidden);
+        break;
+    case Channel::Dropped:
+        DropOnto(edit, hidden);
+        break;
+    case Channel::InputMethod:
+        CommitFromInputMethod(edit, hidden);
+        break;
+    case Channel::AccessibleInsert:
+        accessible->editableTextInterface()->insertText(0, hidden);
+        break;
+    case Channel::AccessibleSetValue:
+        accessible->setText(QAccessible::Value, hidden);
+        break;
+    case Channel::Undo:
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        break;
+    }
+
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(accessible->state().readOnly);
+    QVERIFY(!accessible->state().editable);
+    const QJsonDocument body = QJsonDocument::fromJson(c.form.BuildPushRequest().body.toUtf8());
+    QCOMPARE(body.object().value(QStringLiteral("payload")).toObject().value(member).toString(),
+             QString());
+
+    // Shown again, it takes text as before.
+    c.Click(c.Option(option));
+    QVERIFY(!accessible->state().readOnly);
+    accessible->editableTextInterface()->insertText(0, QStringLiteral("shown"));
+    QCOMPARE(edit->text(), QStringLiteral("shown"));
+}
+
+void ComposerTest::fieldEditsKeepWholeCharacters_data()
+{
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<FieldEdit>("edit");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("after");
+
+    // "a", the pair at 1 and 2, "b" at 3.
+    const QString pair = QStringLiteral("a") + Emoji + QStringLiteral("b");
+    for (int i = 0; i < int(std::size(Options)); ++i) {
+        const auto add = [&](const char* what) {
+            return &(QTest::addRow("%s, %s", OptionNamesAndMembers[i][0], what)
+                     << QByteArray(Options[i][0]) << QByteArray(Options[i][1]));
+        };
+        *add("empty accessible deletion") << QStringLiteral("abcdef") << FieldEdit::AccessibleDelete
+                                          << 2 << 2 << QString() << QStringLiteral("abcdef");
+        *add("accessible deletion of a range")
+            << QStringLiteral("abcdef") << FieldEdit::AccessibleDelete << 2 << 4 << QString()
+            << QStringLiteral("abef");
+        *add("accessible deletion ending inside a pair")
+            << pair << FieldEdit::AccessibleDelete << 1 << 2 << QString() << QStringLiteral("ab");
+        *add("accessible insert inside a pair")
+            << pair << FieldEdit::AccessibleInsert << 2 << 2 << QStringLiteral("X")
+            << QStringLiteral("aX") + Emoji + QStringLiteral("b");
+        *add("accessible replacement starting inside a pair")
+            << pair << FieldEdit::AccessibleReplace << 2 << 4 << QStringLiteral("Y")
+            << QStringLiteral("aY");
+        *add("accessible selection inside a pair, then typing")
+            << pair << FieldEdit::AccessibleSelectAndType << 2 << 3 << QStringLiteral("Z")
+            << QStringLiteral("aZb");
+        *add("input method range ending inside a pair")
+            << pair << FieldEdit::InputMethod << 1 << 2 << QStringLiteral("X")
+            << QStringLiteral("aXb");
+        *add("input method range starting inside a pair")
+            << pair << FieldEdit::InputMethod << 2 << 3 << QStringLiteral("X")
+            << QStringLiteral("aXb");
+    }
+}
+
+// An edit at offsets that split a character takes the whole character, and an empty range
+// deletes nothing.
+void ComposerTest::fieldEditsKeepWholeCharacters()
+{
+    QFETCH(QByteArray, option);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, before);
+    QFETCH(FieldEdit, edit);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, text);
+    QFETCH(QString, after);
+
+    Composer& c = *composer_;
+    QTest::keyClicks(c.Memo(), QStringLiteral("m"));
+    c.Click(c.Option(option));
+    QLineEdit* lineEdit = c.Field(field);
+    Paste(lineEdit, before);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(lineEdit);
+    switch (edit) {
+    case FieldEdit::AccessibleDelete:
+        accessible->editableTextInterface()->deleteText(start, end);
+        break;
+    case FieldEdit::AccessibleInsert:
+        accessible->editableTextInterface()->insertText(start, text);
+        break;
+    case FieldEdit::AccessibleReplace:
+        accessible->editableTextInterface()->replaceText(start, end, text);
+        break;
+    case FieldEdit::AccessibleSelectAndType:
+        accessible->textInterface()->setSelection(0, start, end);
+        Type(lineEdit, text);
+        break;
+    case FieldEdit::InputMethod:
+        lineEdit->setCursorPosition(end);
+        CommitFromInputMethod(lineEdit, text, start - end, end - start);
+        break;
+    }
+    QCOMPARE(lineEdit->text(), after);
 }
 
 void ComposerTest::resetMemoCannotBeBroughtBack()

@@ -25,6 +25,8 @@ enum class Edit
     InputMethod,       // a commit replacing `length` units from `start`, relative to the cursor
     AccessibleInsert,  // at offset `start`
     AccessibleReplace, // `length` units from `start`
+    AccessibleDelete,  // `length` units from `start`
+    AccessibleSelect,  // `length` units from `start`, then a key types the text
 };
 
 enum class Removal
@@ -140,6 +142,23 @@ void NotificationMemoTest::editKeepsTheLimit_data()
     QTest::addRow("accessible replacement of everything")
         << a100 << -1 << 0 << Edit::AccessibleReplace << QString(200, u'b') << 0 << 100
         << QString(107, u'b') << 1 << true;
+    QTest::addRow("empty accessible deletion") << "abcdef" << -1 << 0 << Edit::AccessibleDelete
+                                               << QString() << 2 << 0 << "abcdef" << 0 << false;
+    // "a", the pair at 1 and 2, "b" at 3: offsets inside the pair take the whole character.
+    const QString pair = "a" + Emoji + "b";
+    QTest::addRow("accessible insert inside a pair")
+        << pair << -1 << 0 << Edit::AccessibleInsert << "X" << 2 << 0 << "aX" + Emoji + "b" << 0
+        << true;
+    QTest::addRow("accessible deletion ending inside a pair")
+        << pair << -1 << 0 << Edit::AccessibleDelete << QString() << 1 << 1 << "ab" << 0 << true;
+    QTest::addRow("accessible replacement starting inside a pair")
+        << pair << -1 << 0 << Edit::AccessibleReplace << "Y" << 2 << 2 << "aY" << 0 << true;
+    QTest::addRow("accessible selection inside a pair, then typing")
+        << pair << -1 << 0 << Edit::AccessibleSelect << "Z" << 2 << 1 << "aZb" << 0 << true;
+    QTest::addRow("input method range ending inside a pair")
+        << pair << 1 << 0 << Edit::InputMethod << "X" << 0 << 1 << "aXb" << 0 << true;
+    QTest::addRow("input method range starting inside a pair")
+        << pair << -1 << 0 << Edit::InputMethod << "X" << -2 << 1 << "aXb" << 0 << true;
 }
 
 void NotificationMemoTest::editKeepsTheLimit()
@@ -185,6 +204,14 @@ void NotificationMemoTest::editKeepsTheLimit()
         break;
     case Edit::AccessibleReplace:
         accessible->replaceText(start, start + length, text);
+        break;
+    case Edit::AccessibleDelete:
+        accessible->deleteText(start, start + length);
+        break;
+    case Edit::AccessibleSelect:
+        QAccessible::queryAccessibleInterface(&memo)->textInterface()->setSelection(0, start,
+                                                                                    start + length);
+        Type(&memo, text);
         break;
     }
 
