@@ -159,6 +159,27 @@ def check_controls(window, app_id):
         expect("s3cr3t" not in child.name + child.description, f"the secret in '{child.name}'")
 
 
+OPTION_FIELDS = ["Long Text", "Open URL", "Own Icon", "Custom Notification Title",
+                 "Picture In Notification"]
+
+
+def field_text(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def check_hidden_fields_take_nothing(window):
+    # An unchecked option's field is on the tree, not showing: what a tool writes into it must
+    # not reach the request.
+    for name in OPTION_FIELDS:
+        field = control(window, pyatspi.ROLE_TEXT, name)
+        expect(pyatspi.STATE_EDITABLE not in states(field), f"hidden field '{name}': editable")
+        editable = field.queryEditableText()
+        editable.insertText(0, "HIDDEN", len("HIDDEN"))
+        editable.setTextContents("HIDDEN")
+        expect(field_text(field) == "", f"hidden field '{name}' took '{field_text(field)}'")
+
+
 def check_typing_announces_counter(window):
     """Typing into the message changes the counter's name, and the change is announced, so that
     a screen reader reads the new count (Orca does when it reads the memo, which the counter
@@ -258,6 +279,12 @@ def check_options_and_buttons_by_action(window, opened):
         wait_until(lambda: pyatspi.STATE_CHECKED in states(own_icon)), "Own Icon is not checked"
     )
     expect(wait_until(lambda: pyatspi.STATE_SHOWING in states(field)), "its field is not shown")
+    expect(pyatspi.STATE_EDITABLE in states(field), "the shown field is not editable")
+    # An empty deletion deletes nothing.
+    editable = field.queryEditableText()
+    editable.insertText(0, "abcdef", 6)
+    editable.deleteText(2, 2)
+    expect(field_text(field) == "abcdef", f"an empty deletion left '{field_text(field)}'")
     do_action(long_text, "Toggle")
     expect(
         wait_until(lambda: pyatspi.STATE_ENABLED not in states(picture)),
@@ -308,6 +335,7 @@ def main():
         return 1
     steps = [
         lambda: check_controls(window, options.app_id),
+        lambda: check_hidden_fields_take_nothing(window),
         lambda: check_typing_announces_counter(window),
         lambda: check_link_from_keyboard(window, options.opened),
         lambda: check_options_and_buttons_by_action(window, options.opened),
