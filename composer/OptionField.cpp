@@ -84,10 +84,16 @@ void OptionField::inputMethodEvent(QInputMethodEvent* event)
         QLineEdit::inputMethodEvent(event);
         return;
     }
-    const int cursor = cursorPosition();
+    // QLineEdit takes out the selection first; the range is relative to the cursor then.
+    QString remaining = text();
+    int cursor = cursorPosition();
+    if (hasSelectedText()) {
+        cursor = selectionStart();
+        remaining.remove(cursor, selectionLength());
+    }
     const int from = qMax(0, cursor + event->replacementStart());
     const TextRange range =
-        WholeCharacters(text(), from, from + qMax(0, event->replacementLength()));
+        WholeCharacters(remaining, from, from + qMax(0, event->replacementLength()));
     QInputMethodEvent whole(event->preeditString(), event->attributes());
     whole.setCommitString(event->commitString(), range.start - cursor, range.end - range.start);
     QLineEdit::inputMethodEvent(&whole);

@@ -135,6 +135,8 @@ enum class FieldEdit
     AccessibleReplace,       // from `start` to `end`
     AccessibleSelectAndType, // selects from `start` to `end`, then a key types the text
     InputMethod,             // a commit replacing from `start` to `end`, the cursor at the end
+    // From `start` to `end` selected, a commit that replaces the selection and the unit before
+    InputMethodOverSelection,
 };
 
 void DropOnto(QLineEdit* field, const QString& text)
@@ -914,6 +916,9 @@ void ComposerTest::fieldEditsKeepWholeCharacters_data()
         *add("input method range starting inside a pair")
             << pair << FieldEdit::InputMethod << 2 << 3 << QStringLiteral("X")
             << QStringLiteral("aXb");
+        *add("input method over a selection, replacing inside a pair before it")
+            << pair + QStringLiteral("cd") << FieldEdit::InputMethodOverSelection << 3 << 5
+            << QStringLiteral("X") << QStringLiteral("aXd");
     }
 }
 
@@ -953,6 +958,10 @@ void ComposerTest::fieldEditsKeepWholeCharacters()
     case FieldEdit::InputMethod:
         lineEdit->setCursorPosition(end);
         CommitFromInputMethod(lineEdit, text, start - end, end - start);
+        break;
+    case FieldEdit::InputMethodOverSelection:
+        lineEdit->setSelection(start, end - start);
+        CommitFromInputMethod(lineEdit, text, -1, 1);
         break;
     }
     QCOMPARE(lineEdit->text(), after);
