@@ -15,7 +15,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -138,19 +137,6 @@ enum class FieldEdit
     // From `start` to `end` selected, a commit that replaces the selection and the unit before
     InputMethodOverSelection,
 };
-
-void DropOnto(QLineEdit* field, const QString& text)
-{
-    const QPoint at = field->rect().center();
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &drop);
-}
 
 // What each of the window's options (Options, in its order) is called in a row's name, and
 // its member in the request's payload.
@@ -846,7 +832,7 @@ void ComposerTest::hiddenFieldTakesNothing()
         Paste(edit, hidden);
         break;
     case Channel::Dropped:
-        DropOnto(edit, hidden);
+        DropAt(edit, edit->rect().center(), hidden);
         break;
     case Channel::InputMethod:
         CommitFromInputMethod(edit, hidden);

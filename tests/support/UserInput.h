@@ -75,20 +75,25 @@ inline void Paste(QWidget* target, const QString& text)
     QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
 }
 
-// Drops text at the end of an editor's text, as a drag from another program would.
+// Drops text at a point of `target`, as a drag from another program would.
+inline void DropAt(QWidget* target, const QPoint& at, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+// Drops text at the end of an editor's text.
 inline void Drop(QPlainTextEdit* editor, const QString& text)
 {
     QTextCursor end = editor->textCursor();
     end.movePosition(QTextCursor::End);
-    const QPoint at = editor->cursorRect(end).center();
-    QMimeData data;
-    data.setText(text);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->viewport(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->viewport(), &move);
-    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(editor->viewport(), &drop);
+    DropAt(editor->viewport(), editor->cursorRect(end).center(), text);
 }
 
 // Commits `text` from an input method, in place of the selection and of `replaceLength` code
