@@ -43,5 +43,7 @@ QString MakeShim(const QString& folder, const QString& name, const QString& targ
 
 // Makes a FIFO (a named pipe in the file system) at `path`. False where the system has none.
 bool MakeFifo(const QString& path);
+// Makes at `path` a link to the null device. False where the system has no such links.
+bool LinkToNullDevice(const QString& path);
 
 } // namespace tellwisp::testing

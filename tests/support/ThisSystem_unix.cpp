@@ -60,4 +60,9 @@ bool MakeFifo(const QString& path)
     return ::mkfifo(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) == 0;
 }
 
+bool LinkToNullDevice(const QString& path)
+{
+    return QFile::link(QStringLiteral("/dev/null"), path);
+}
+
 } // namespace tellwisp::testing

@@ -60,4 +60,9 @@ bool MakeFifo(const QString& /*path*/)
     return false; // pipes are no files on Windows
 }
 
+bool LinkToNullDevice(const QString& /*path*/)
+{
+    return false; // QFile::link makes a shortcut, which is a file of its own
+}
+
 } // namespace tellwisp::testing

@@ -106,7 +106,7 @@ void ReadFileTest::readFile()
 
     if (atPath == AtPath::Fifo && !MakeFifo(path))
         QSKIP("This system has no FIFOs.");
-    if (atPath == AtPath::Device && !QFile::link(QStringLiteral("/dev/null"), path))
+    if (atPath == AtPath::Device && !LinkToNullDevice(path))
         QSKIP("This system has no null device to link to.");
 
     DesktopPlatform platform;
