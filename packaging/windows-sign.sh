@@ -26,9 +26,9 @@ fail() {
     fail "TELLWISP_SIGNING_PASSWORD_FILE is set but TELLWISP_SIGNING_PKCS12 is not: signing needs both"
 [ -n "$password" ] ||
     fail "TELLWISP_SIGNING_PKCS12 is set but TELLWISP_SIGNING_PASSWORD_FILE is not: signing needs both"
-[ -f "$pkcs12" ] && [ -r "$pkcs12" ] ||
+{ [ -f "$pkcs12" ] && [ -r "$pkcs12" ]; } ||
     fail "no certificate to sign with: TELLWISP_SIGNING_PKCS12 names $pkcs12, which is not a file that can be read"
-[ -f "$password" ] && [ -r "$password" ] ||
+{ [ -f "$password" ] && [ -r "$password" ]; } ||
     fail "no password to sign with: TELLWISP_SIGNING_PASSWORD_FILE names $password, which is not a file that can be read"
 command -v osslsigncode >/dev/null || fail "osslsigncode is missing (scripts/windows/install-deps.sh)"
 timestamp=()

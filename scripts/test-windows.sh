@@ -476,8 +476,18 @@ if [ -n "$publisher_pkcs12$publisher_password" ]; then
         TELLWISP_SIGNING_TIMESTAMP_URL=$publisher_timestamp packaging/windows-msi.sh \
         "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.zip" \
         "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.msi" "$TELLWISP_PACKAGE_VERSION"
-    packaging/windows-check-signed.sh "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.zip" \
-        "$zip" "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.msi"
+    # Verified against the system's certificate authorities and those that came with the
+    # certificate (openssl reads the password from its file, as osslsigncode does).
+    authorities=$work/publisher-authorities.pem
+    cat /etc/ssl/certs/ca-certificates.crt >"$authorities" 2>/dev/null || true
+    for legacy in '' -legacy; do
+        # shellcheck disable=SC2086 # no option, or the one
+        openssl pkcs12 $legacy -in "$publisher_pkcs12" -passin "file:$publisher_password" \
+            -nokeys -cacerts 2>/dev/null >>"$authorities" && break
+    done
+    packaging/windows-check-signed.sh --ca "$authorities" \
+        "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.zip" "$zip" \
+        "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.msi"
     echo "Signed the release with the publisher's certificate: build-windows/signed/ ($(elapsed))"
 fi
 
