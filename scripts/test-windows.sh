@@ -449,8 +449,8 @@ TELLWISP_SIGNING_PKCS12=$signing/signer.p12 TELLWISP_SIGNING_PASSWORD_FILE=$sign
 packaging/windows-check-signed.sh --ca "$signing/ca.crt" "$signed_zip" "$zip" "$signed_msi"
 # The password is in nothing the build wrote.
 unzip -q "$signed_zip" -d "$work/signed-files"
-if grep -rlF -f "$signing/password" "$signed" "$work/signed-files" "$signed_msi" \
-    build-windows/CMakeCache.txt >&2; then
+if grep -rlF -f "$signing/password" "$signed" "$signed.log" "$signing"/failed.log \
+    "$work/signed-files" "$signed_msi" build-windows/CMakeCache.txt >&2; then
     fail "the password was left in the files above"
 fi
 echo "Signed with a throwaway certificate: the zip's program, DLLs and plugins and the installer" \
