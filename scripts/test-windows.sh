@@ -137,11 +137,13 @@ cmake --build build -j"$(nproc)" --target tellwisp-capture-server >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/tellwisp-windows.XXXXXX")
 capture_pid=''
 prefixes=()
+mounted=''
 cleanup() {
     local prefix pid
     for prefix in "${prefixes[@]}"; do
         WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     done
+    [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || true
     for pid in $capture_pid; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
@@ -557,4 +559,44 @@ cp "$curl_dir/curl.exe" "$test_curl_folder/"
 send_through "only in its installer's folder, off the search path"
 echo "With curl.exe only in System32 or only in its installer's folder the window opened and" \
     "pushes went out through it; with neither, the box ($(elapsed))"
+
+# --- A portable folder the user cannot write ----------------------------------------------------
+# The zip unpacked under Program Files, read-only (a read-only mount: root could write anything
+# else): Yes to the question makes the template in %APPDATA%\Tellwisp Sender and opens it in
+# Notepad; filled in there, it is what the next start reads.
+read_only="$zip_prefix/drive_c/Program Files/Tellwisp Sender"
+mkdir -p "$read_only"
+cp -R "$unpacked_zip/." "$read_only/"
+mount --bind -o ro "$read_only" "$read_only" || fail "could not make $read_only read-only"
+mounted=$read_only
+(cd "$read_only" && WINEPREFIX=$zip_prefix WINEPATH=$curl_folder wine TellwispSender.exe \
+    >"$work/read-only.log" 2>&1 &)
+question=''
+for ((i = 0; i < 600; i++)); do
+    question=$(xdotool search --name '^Values not set$' 2>/dev/null | head -n1) || true
+    [ -n "$question" ] && break
+    sleep 0.1
+done
+[ -n "$question" ] || { cat "$work/read-only.log" >&2; fail "no question from the read-only folder"; }
+xdotool windowfocus --sync "$question" key Return # Yes, the box's default button
+user_file='' editor=''
+for ((i = 0; i < 300; i++)); do
+    user_file=$(find "$zip_prefix/drive_c/users" \
+        -path '*/AppData/Roaming/Tellwisp Sender/TellwispSender.ini' 2>/dev/null | head -n1)
+    editor=$(xdotool search --name 'TellwispSender' 2>/dev/null | head -n1) || true
+    [ -n "$user_file" ] && [ -n "$editor" ] && break
+    sleep 0.1
+done
+WINEPREFIX=$zip_prefix wineserver -k 2>/dev/null || true
+[ -n "$user_file" ] || fail "Yes made no TellwispSender.ini in the user's %APPDATA%"
+[ -n "$editor" ] || fail "Yes opened no editor on the file made in %APPDATA%"
+cmp -s "$user_file" <(printf '[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n') ||
+    fail "the file made in %APPDATA% is not the template: $(od -c "$user_file")"
+printf '[Tellwisp Keys]\r\nAppID=ro-check\r\nSecret=ro-check-secret\r\n' >"$user_file"
+program_shows "$zip_prefix" "$read_only" "$curl_folder" '^Tellwisp Sender 1\.2$' ||
+    fail "the read-only folder's program did not read the file filled in in %APPDATA%"
+umount "$read_only"
+mounted=''
+echo "Unpacked where it cannot write, the program made its credentials file in %APPDATA%," \
+    "opened it in Notepad, and read it there at the next start ($(elapsed))"
 exit "$status"
