@@ -1,6 +1,5 @@
 #include "composer/Main.h"
 
-#include "app/CurlFolder.h"
 #include "app/Startup.h"
 #include "app/TextEditor.h"
 #include "composer/CounterLabel.h"
@@ -10,6 +9,7 @@
 #include "credentials/CredentialsFile.h"
 #include "platform/Platform.h"
 #include "push/CurlDispatch.h"
+#include "push/CurlLocation.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -39,7 +39,7 @@ TFormMain::TFormMain(Platform& platform, QWidget* parent) : QWidget(parent), pla
 
 void TFormMain::FormCreate()
 {
-    if (CurlFolder(platform_).isEmpty()) {
+    if (FindCurl(platform_).isEmpty()) {
         ReportCurlMissing(platform_, this);
         platform_.Terminate();
         return;
@@ -55,10 +55,15 @@ void TFormMain::FormCreate()
 
     if (CredentialsNotSetUp(credentials_)) {
         if (AskToEditCredentials(platform_, this)) {
-            // Desktop openers refuse a missing file, so there must be one to open. An existing
-            // file is left as it is; when none can be created the editor may still offer to.
-            CreateCredentialsFile(platform_, credentialsFile);
-            OpenInTextEditor(platform_, credentialsFile, this);
+            // Desktop openers refuse a missing file, and an editor could not save one where it
+            // cannot be made, so there must be a file to open; without one the user is told.
+            QStringList tried;
+            const QString editable = EditableCredentialsFile(platform_, tried);
+            if (editable.isEmpty()) {
+                ReportCredentialsNotCreated(platform_, this, tried);
+            } else {
+                OpenInTextEditor(platform_, editable, this);
+            }
         }
         platform_.Terminate();
     }

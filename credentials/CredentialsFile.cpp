@@ -24,6 +24,42 @@ bool CredentialsNotSetUp(const Credentials& credentials)
     return credentials.appId == unset && credentials.secret == unset;
 }
 
+QString CredentialsFilePath(const Platform& platform)
+{
+    const QList<CredentialsPlace> places = CredentialsFilePlaces(platform);
+    for (const CredentialsPlace& place : places) {
+        if (platform.FileExists(place.path)) {
+            return place.path;
+        }
+    }
+    for (const CredentialsPlace& place : places) {
+        if (place.newFileHere) {
+            return place.path;
+        }
+    }
+    return places.first().path;
+}
+
+QString EditableCredentialsFile(Platform& platform, QStringList& tried)
+{
+    const QList<CredentialsPlace> places = CredentialsFilePlaces(platform);
+    const QString read = CredentialsFilePath(platform);
+    bool fromRead = false;
+    for (const CredentialsPlace& place : places) {
+        fromRead = fromRead || place.path == read;
+        if (!fromRead || (place.path != read && !place.newFileHere)) {
+            continue;
+        }
+        // Created, or there already (the file read, left as it is): either way one to open.
+        // The test for a file and its creation are one step, so none is ever overwritten.
+        if (CreateCredentialsFile(platform, place.path) || platform.FileExists(place.path)) {
+            return place.path;
+        }
+        tried << place.path;
+    }
+    return QString();
+}
+
 bool CreateCredentialsFile(Platform& platform, const QString& path)
 {
     // CR LF after every line, the last one included, as Windows editors write them.

@@ -1,14 +1,16 @@
 #pragma once
 
 // The credentials file "TellwispSender.ini", which the user fills in with a text editor. Where
-// it is differs by system: see CredentialsFilePath_unix.cpp and CredentialsFilePath_win.cpp.
+// it may be differs by system: see CredentialsFilePath_unix.cpp and CredentialsFilePath_win.cpp.
 // The program reads it, and writes it only when the user agrees to edit a file that does not
 // exist yet: then it is created holding the section and both keys unset, so that there is
 // something to open and the user sees what to fill in.
 
 #include "credentials/Credentials.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tellwisp {
 
@@ -25,8 +27,24 @@ inline constexpr char UnsetValue[] = "0";
 // send a wrong secret without a word.
 inline constexpr qint64 CredentialsFileMaxSize = 1 << 20;
 
-// The one place the program reads, asks about and opens the credentials file.
+// A place where the credentials file may be, and whether a new file may be made there.
+struct CredentialsPlace
+{
+    QString path;
+    bool newFileHere = true;
+};
+
+// The places of this system, in the order they are looked at (never empty).
+QList<CredentialsPlace> CredentialsFilePlaces(const Platform& platform);
+
+// The file the program reads and asks about: the first place that holds a file, else the first
+// where a new one may be made.
 QString CredentialsFilePath(const Platform& platform);
+
+// The file that the user's Yes opens in the editor: the one read when it exists, else a new one
+// made at the first place, from the one read on, that takes it. Empty when none could be made;
+// `tried` then lists where it was tried.
+QString EditableCredentialsFile(Platform& platform, QStringList& tried);
 
 Credentials ReadCredentials(const Platform& platform, const QString& path);
 

@@ -130,6 +130,10 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 # The same commit gives the same packages: fixed file times and folder modes.
 set(CPACK_TELLWISP_SOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/ReproducibleStaging.cmake)
+if(WIN32)
+    # The publisher's signature on the program, DLLs and plugins, before their times are set.
+    list(PREPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/SignStaging.cmake)
+endif()
 
 if(NOT WIN32)
     set(CPACK_GENERATOR DEB)

@@ -8,7 +8,8 @@
 # VERSION (a.b.c) is the build's, TELLWISP_PACKAGE_VERSION in its packaging/package.env (or an
 # earlier one, to test an upgrade). The product code follows from the version and the package
 # code from the version and the zip's contents, so that the same zip gives the same installer;
-# its own time is the zip's.
+# its own time is the zip's. With the publisher's certificate (TELLWISP_SIGNING_PKCS12 and
+# TELLWISP_SIGNING_PASSWORD_FILE, see windows-sign.sh) the installer is signed last.
 set -euo pipefail
 zip=$(realpath "$1")
 msi=$2
@@ -60,4 +61,5 @@ zip_time=$(TZ=UTC date -d "@$(stat -c %Y "$files/TellwispSender.exe")" '+%Y-%m-%
         -D SourceDir="zip/$(basename "$files")" -D Icon=TellwispSender.ico TellwispSender.wxs
     msibuild product.msi -s "Tellwisp Sender $version" Tellwisp "x64;1033" "{$package_code}"
 )
+"$here/windows-sign.sh" "$work/product.msi" >/dev/null
 mv "$work/product.msi" "$msi"

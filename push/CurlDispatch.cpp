@@ -1,6 +1,7 @@
 #include "push/CurlDispatch.h"
 
 #include "platform/Platform.h"
+#include "push/CurlLocation.h"
 
 namespace tellwisp {
 
@@ -54,10 +55,14 @@ CurlCommand CurlCommandFor(const PushRequest& request)
 
 void SendPushRequest(const PushRequest& request, Platform& platform)
 {
+    // Found as the start-up check found it; gone since then, nothing is started.
+    const QString curl = FindCurl(platform);
+    if (curl.isEmpty()) {
+        return;
+    }
     const CurlCommand command = CurlCommandFor(request);
     // curl is the program's own work in the background: it never comes before the window.
-    platform.StartProgram(QLatin1String(CurlProgram), command.arguments,
-                          ProgramPriority::Background, command.input);
+    platform.StartProgram(curl, command.arguments, ProgramPriority::Background, command.input);
 }
 
 } // namespace tellwisp

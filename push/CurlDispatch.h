@@ -34,7 +34,8 @@ CurlCommand CurlCommandFor(const PushRequest& request);
 // out (on standard input a line break would start another header).
 QString CurlHeader(const QString& header);
 
-// Starts curl with the request and returns at once; nothing is reported if that fails.
+// Starts curl, found by FindCurl (CurlLocation.h), with the request and returns at once;
+// nothing is reported if that fails.
 void SendPushRequest(const PushRequest& request, Platform& platform);
 
 } // namespace tellwisp

@@ -98,6 +98,20 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
     mount --bind /tmp "$root/tmp"
     mount -t tmpfs -o mode=755 tmpfs "$root/run"
     mount --bind "$cache" "$root$cache"
+    # The signing files of a publisher (packaging/windows-sign.sh), read-only in /run, which
+    # ends with the namespace: nothing of them is copied. A name that is no file goes as it is.
+    pkcs12=${TELLWISP_SIGNING_PKCS12:-} password=${TELLWISP_SIGNING_PASSWORD_FILE:-}
+    mkdir -m 700 "$root/run/tellwisp-signing"
+    if [ -f "$pkcs12" ]; then
+        touch "$root/run/tellwisp-signing/certificate.p12"
+        mount --bind -o ro "$pkcs12" "$root/run/tellwisp-signing/certificate.p12"
+        pkcs12=/run/tellwisp-signing/certificate.p12
+    fi
+    if [ -f "$password" ]; then
+        touch "$root/run/tellwisp-signing/password"
+        mount --bind -o ro "$password" "$root/run/tellwisp-signing/password"
+        password=/run/tellwisp-signing/password
+    fi
     exec chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         TELLWISP_CACHE_DIR="$cache" ${CI:+CI=$CI} ${CCACHE_DIR:+CCACHE_DIR=$CCACHE_DIR} \
@@ -105,5 +119,8 @@ stamp=$(git log -1 --format=%ct 2>/dev/null || date +%s)
         ${CCACHE_BASEDIR:+CCACHE_BASEDIR=$copy} ${CCACHE_NOHASHDIR:+CCACHE_NOHASHDIR=1} \
         ${CMAKE_C_COMPILER_LAUNCHER:+CMAKE_C_COMPILER_LAUNCHER=$CMAKE_C_COMPILER_LAUNCHER} \
         ${CMAKE_CXX_COMPILER_LAUNCHER:+CMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} \
+        ${pkcs12:+TELLWISP_SIGNING_PKCS12=$pkcs12} \
+        ${password:+TELLWISP_SIGNING_PASSWORD_FILE=$password} \
+        ${TELLWISP_SIGNING_TIMESTAMP_URL:+TELLWISP_SIGNING_TIMESTAMP_URL=$TELLWISP_SIGNING_TIMESTAMP_URL} \
         sh -c "cd \"\$0\" && exec \"\$@\"" "$copy" "$@"
 ' sh "$root" "$cache" "$copy" "$@"

@@ -11,13 +11,26 @@
 #     the zip; no link time in its DLLs and programs; the zip, and the installer
 #     build-windows/TellwispSender-VERSION-win64.msi, made again the same; the installer
 #     upgrading an earlier version, starting the program and uninstalling in a fresh prefix;
-#  4. every test under Wine, in a private prefix where curl is installed as on Windows, the
-#     end-to-end test sending through curl.exe to the local HTTPS capture server.
+#  4. the zip and the installer signed with a throwaway certificate made in the run: every
+#     signed file verifies against its CA and is the unsigned file with its signature attached
+#     (packaging/windows-check-signed.sh), and the signed zip and installer pass the tests of
+#     step 3; a wrong password or a missing file fails the build, saying so without the password;
+#  5. every test under Wine, in a private prefix where curl is installed as on Windows, the
+#     end-to-end test sending through curl.exe to the local HTTPS capture server; then the
+#     program with curl.exe only in System32, only in its installer's folder, and nowhere.
+#
+# With the publisher's TELLWISP_SIGNING_PKCS12 and TELLWISP_SIGNING_PASSWORD_FILE (and
+# TELLWISP_SIGNING_TIMESTAMP_URL; packaging/windows-sign.sh) the release is also signed with
+# their certificate into build-windows/signed/ and checked against the unsigned build.
 #
 # TELLWISP_CACHE_DIR names the cache folder (by default ~/.cache/tellwisp-sender). Arguments
 # go to ctest, for example -R Composer to run some tests only; --toolkit alone makes the
 # toolkit and curl (step 1) and nothing else.
 set -euo pipefail
+# The signing files as named from where the script was started.
+for setting in TELLWISP_SIGNING_PKCS12 TELLWISP_SIGNING_PASSWORD_FILE; do
+    [ -z "${!setting:-}" ] || export "$setting=$(realpath -m -- "${!setting}")"
+done
 cd "$(dirname "$0")/.."
 toolkit_only=0
 [ "${1:-}" != --toolkit ] || toolkit_only=1
@@ -27,7 +40,7 @@ root=$PWD
 
 # What a run leaves in build-windows/ to look at (patterns: the packages' names hold the version).
 results=('TellwispSender-*-win64.zip' 'TellwispSender-*-win64.msi' acceptance-artifacts
-    'again-TellwispSender-*-win64.zip')
+    'again-TellwispSender-*-win64.zip' signed)
 
 # The toolkit is built with Debian 13's compilers and host tools, and tested under its Wine.
 # shellcheck disable=SC1091 # the system's own description
@@ -49,6 +62,12 @@ scripts/windows/install-deps.sh
 
 started=$SECONDS
 elapsed() { echo "$((SECONDS - started)) s"; }
+# The publisher's signing settings (packaging/windows-sign.sh) sign only the release made for
+# them at the end; every other package here is unsigned, or signed with the tests' certificate.
+publisher_pkcs12=${TELLWISP_SIGNING_PKCS12:-}
+publisher_password=${TELLWISP_SIGNING_PASSWORD_FILE:-}
+publisher_timestamp=${TELLWISP_SIGNING_TIMESTAMP_URL:-}
+unset TELLWISP_SIGNING_PKCS12 TELLWISP_SIGNING_PASSWORD_FILE TELLWISP_SIGNING_TIMESTAMP_URL
 mkdir -p build-windows
 
 # --- The toolkit and curl, from the cache or built now --------------------------------------
@@ -118,11 +137,13 @@ cmake --build build -j"$(nproc)" --target tellwisp-capture-server >/dev/null
 work=$(mktemp -d "${TMPDIR:-/tmp}/tellwisp-windows.XXXXXX")
 capture_pid=''
 prefixes=()
+mounted=''
 cleanup() {
     local prefix pid
     for prefix in "${prefixes[@]}"; do
         WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     done
+    [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || true
     for pid in $capture_pid; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
@@ -163,76 +184,163 @@ new_prefix() {
 }
 curl_folder='C:\Program Files (x86)\cURL'
 
-# --- The zip, unpacked into an empty folder of a fresh prefix --------------------------------
-zip_prefix=$root/build-windows/wine-zip
-new_prefix "$zip_prefix"
-unpacked="$zip_prefix/drive_c/users/Public/Tellwisp Sender"
-mkdir -p "$unpacked"
-unzip -q "$zip" -d "$work/zip"
-if find "$work/zip" -iname '*.ini' | grep -q .; then
-    echo "test-windows: the zip holds a credentials file" >&2
+fail() {
+    echo "test-windows: $*" >&2
     exit 1
-fi
-cp -R "$work/zip/$TELLWISP_PACKAGE_FILE_NAME/." "$unpacked/"
-printf '[Tellwisp Keys]\r\nAppID=zip-check\r\nSecret=zip-check-secret\r\n' \
-    >"$unpacked/TellwispSender.ini"
-(cd "$unpacked" && WINEPREFIX=$zip_prefix WINEPATH=$curl_folder wine TellwispSender.exe \
-    >"$work/zip-program.log" 2>&1 &)
-window=''
-for ((i = 0; i < 600; i++)); do
-    window=$(xdotool search --name '^Tellwisp Sender 1\.2$' 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-WINEPREFIX=$zip_prefix wineserver -k 2>/dev/null || true
-if [ -z "$window" ]; then
-    cat "$work/zip-program.log" >&2
-    echo "test-windows: the program from the unpacked zip showed no window" >&2
-    exit 1
-fi
-echo "The program from the unpacked zip showed its window under Wine ($(elapsed))"
+}
 
-# --- The window as designed, measured in screenshots ---------------------------------------
-# The unpacked program on the real windows platform with Wine's Tahoma, at 96 dpi (client area
-# and captions) and at 150 % (client area): the pictures stay in build-windows/acceptance-artifacts.
+# Starts the program in FOLDER of PREFIX with the search path's extra folders WINEPATH and
+# waits up to 60 s for a window whose title matches TITLE (a regular expression); the program
+# is ended then. False, with the program's output shown, when none came.
+#   program_shows PREFIX FOLDER WINEPATH TITLE
+program_shows() {
+    local prefix=$1 folder=$2 path=$3 title=$4 log=$work/program.log window='' i
+    (cd "$folder" && WINEPREFIX=$prefix WINEPATH=$path wine TellwispSender.exe >"$log" 2>&1 &)
+    for ((i = 0; i < 600; i++)); do
+        window=$(xdotool search --name "$title" 2>/dev/null | head -n1) || true
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    [ -n "$window" ] || { cat "$log" >&2; return 1; }
+}
+
+# --- A download's zip, unpacked into an empty folder of a fresh prefix -----------------------
+# check_zip ZIP LABEL [SHOTS]: its window, the window as designed (screenshots in
+# build-windows/acceptance-artifacts, their names starting with SHOTS), its licences, no link
+# time. Leaves the unpacked zip in
+# $unpacked_zip and the prefix with the program in $zip_prefix, at $unpacked.
 wine_fonts=/usr/share/wine/fonts
-for scale in 1 1.5; do
+check_zip() {
+    local zip=$1 label=$2 shots=build-windows/acceptance-artifacts/${3:-}window-windows scale built dll
+    zip_prefix=$root/build-windows/wine-zip
+    new_prefix "$zip_prefix"
+    unpacked="$zip_prefix/drive_c/users/Public/Tellwisp Sender"
+    mkdir -p "$unpacked"
+    rm -rf "$work/zip"
+    unzip -q "$zip" -d "$work/zip"
+    unpacked_zip=$work/zip/$TELLWISP_PACKAGE_FILE_NAME
+    if find "$work/zip" -iname '*.ini' | grep -q .; then
+        fail "the $label zip holds a credentials file"
+    fi
+    cp -R "$unpacked_zip/." "$unpacked/"
+    printf '[Tellwisp Keys]\r\nAppID=zip-check\r\nSecret=zip-check-secret\r\n' \
+        >"$unpacked/TellwispSender.ini"
+    program_shows "$zip_prefix" "$unpacked" "$curl_folder" '^Tellwisp Sender 1\.2$' ||
+        fail "the program from the unpacked $label zip showed no window"
+    echo "The program from the unpacked $label zip showed its window under Wine ($(elapsed))"
+
+    # The unpacked program on the real windows platform with Wine's Tahoma, at 96 dpi (client
+    # area and captions), at 150 % (client area) and with a larger text size, the message font
+    # at 15 pixels instead of 11 (client area, 15 / 11 as large).
+    for scale in 1 1.5; do
+        WINEPREFIX=$zip_prefix WINEPATH=$curl_folder tests/windows/design_window.sh "$unpacked" \
+            "$shots-$scale.png" "$wine_fonts" "$scale"
+    done
     WINEPREFIX=$zip_prefix WINEPATH=$curl_folder tests/windows/design_window.sh "$unpacked" \
-        "build-windows/acceptance-artifacts/window-windows-$scale.png" "$wine_fonts" "$scale"
-done
-echo "The window measured as designed under Wine ($(elapsed))"
+        "$shots-text-15px.png" "$wine_fonts" 1 15
+    echo "The $label zip's window measured as designed under Wine ($(elapsed))"
 
-# --- Licences, reproducibility and the installer ---------------------------------------------
-# The licences travel with the files: every DLL of the zip is named in the third-party notice.
-unpacked_zip=$work/zip/$TELLWISP_PACKAGE_FILE_NAME
-for required in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
-    if [ ! -s "$unpacked_zip/$required" ]; then
-        echo "test-windows: the zip holds no $required" >&2
-        exit 1
-    fi
-done
-while read -r dll; do
-    if ! grep -qF "  ${dll#./}" "$unpacked_zip/THIRD-PARTY-NOTICES.txt"; then
-        echo "test-windows: THIRD-PARTY-NOTICES.txt does not name ${dll#./}" >&2
-        exit 1
-    fi
-done < <(cd "$unpacked_zip" && find . -iname '*.dll' ! -iname 'TellwispSender*')
+    # The licences travel with the files: every DLL of the zip is named in the third-party
+    # notice.
+    for required in LICENSE.txt THIRD-PARTY-NOTICES.txt; do
+        [ -s "$unpacked_zip/$required" ] || fail "the $label zip holds no $required"
+    done
+    while read -r dll; do
+        grep -qF "  ${dll#./}" "$unpacked_zip/THIRD-PARTY-NOTICES.txt" ||
+            fail "THIRD-PARTY-NOTICES.txt does not name ${dll#./}"
+    done < <(cd "$unpacked_zip" && find . -iname '*.dll' ! -iname 'TellwispSender*')
 
-# No link time in what is built here, the program and the toolkit: their PE headers' time stamps
-# read zero. (The MinGW runtime DLLs come as Debian built them, stamped with its fixed time.)
+    # No link time in what is built here, the program and the toolkit: their PE headers' time
+    # stamps read zero. (The MinGW runtime DLLs come as Debian built them, stamped with its
+    # fixed time.)
+    while IFS= read -r -d '' built; do
+        [ "$(pe_time "$built")" = 0 ] ||
+            fail "${built#"$unpacked_zip"/} carries a link time: $(pe_time "$built")"
+    done < <(find "$unpacked_zip" \( -iname '*.dll' -o -iname '*.exe' \) \
+        ! -iname 'libstdc++-6.dll' ! -iname 'libgcc_s_seh-1.dll' ! -iname 'libwinpthread-1.dll' \
+        -print0)
+}
 pe_time() {
     local header
     header=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
     od -An -tu4 -j$((header + 8)) -N4 "$1" | tr -d ' '
 }
-while IFS= read -r -d '' built; do
-    if [ "$(pe_time "$built")" != 0 ]; then
-        echo "test-windows: ${built#"$unpacked_zip"/} carries a link time: $(pe_time "$built")" >&2
-        exit 1
-    fi
-done < <(find "$unpacked_zip" \( -iname '*.dll' -o -iname '*.exe' \) ! -iname 'libstdc++-6.dll' \
-    ! -iname 'libgcc_s_seh-1.dll' ! -iname 'libwinpthread-1.dll' -print0)
 
+# --- A download's installer -------------------------------------------------------------------
+# check_msi MSI LABEL: installed into a fresh prefix over an earlier version ($work/earlier.msi),
+# which it replaces; started; removed. Its files are those of the zip last checked.
+msiexec_in_prefix() {
+    local status=0
+    WINEPREFIX=$msi_prefix wine msiexec "$1" "$(WINEPREFIX=$msi_prefix winepath -w "$2")" /qn \
+        >>"$work/msiexec.log" 2>&1 ||
+        status=$?
+    WINEPREFIX=$msi_prefix wineserver -w
+    if [ "$status" -ne 0 ]; then
+        cat "$work/msiexec.log" >&2
+        fail "msiexec $1 $(basename "$2") ended with $status"
+    fi
+}
+# The products in "Apps": "name|version|publisher|install location", one a line.
+listed_products() {
+    local root_key
+    for root_key in HKCU HKLM; do
+        WINEPREFIX=$msi_prefix wine reg query \
+            "$root_key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null
+    done | tr -d '\r' | awk '
+        function put() { if (name != "") print name "|" version "|" publisher "|" location }
+        /^HKEY_/ { put(); name = version = publisher = location = "" }
+        $1 == "DisplayName" { $1 = $2 = ""; sub(/^ +/, ""); name = $0 }
+        $1 == "DisplayVersion" { version = $3 }
+        $1 == "Publisher" { $1 = $2 = ""; sub(/^ +/, ""); publisher = $0 }
+        $1 == "InstallLocation" { $1 = $2 = ""; sub(/^ +/, ""); location = $0 }
+        END { put() }' | grep '^Tellwisp' || true
+}
+check_msi() {
+    local msi=$1 label=$2 installed shortcut left location
+    python3 tests/windows/check_msi_folders.py "$msi" ||
+        fail "the $label installer leaves folders of the user's profile behind"
+    msi_prefix=$root/build-windows/wine-msi
+    new_prefix "$msi_prefix"
+    msiexec_in_prefix /i "$work/earlier.msi"
+    installed=$(find "$msi_prefix/drive_c/users" -type d \
+        -path '*/AppData/Local/Programs/Tellwisp Sender')
+    [ -n "$installed" ] || fail "nothing in the user's AppData/Local/Programs/Tellwisp Sender"
+    location="$(WINEPREFIX=$msi_prefix winepath -w "$installed")\\"
+    [ "$(listed_products)" = "Tellwisp Sender|1.1.0|Tellwisp|$location" ] ||
+        fail "after installing 1.1.0, Apps lists: $(listed_products)"
+    msiexec_in_prefix /i "$msi"
+    [ "$(listed_products)" = "Tellwisp Sender|$TELLWISP_PACKAGE_VERSION|Tellwisp|$location" ] ||
+        fail "after the upgrade to the $label $TELLWISP_PACKAGE_VERSION, Apps lists: $(listed_products)"
+
+    diff <(cd "$unpacked_zip" && find . -type f | LC_ALL=C sort) \
+        <(cd "$installed" && find . -type f | LC_ALL=C sort) >&2 ||
+        fail "the installed files (>) are not those of the $label zip (<)"
+    (cd "$unpacked_zip" && find . -type f -exec cmp {} "$installed/{}" \;) ||
+        fail "an installed file differs from the $label zip's"
+    shortcut=$(find "$msi_prefix/drive_c/users" -path '*/Start Menu/Programs/Tellwisp Sender.lnk')
+    [ -n "$shortcut" ] || fail "no Start-menu shortcut 'Tellwisp Sender'"
+
+    # No credentials file yet: the installed program asks whether to edit it.
+    program_shows "$msi_prefix" "$installed" "$curl_folder" '^Values not set$' ||
+        fail "the installed program showed no question about its credentials file"
+
+    # The user's own credentials file outlives the uninstall; nothing else does.
+    printf '[Tellwisp Keys]\r\nAppID=msi-check\r\nSecret=msi-check-secret\r\n' \
+        >"$installed/TellwispSender.ini"
+    msiexec_in_prefix /x "$msi"
+    left=$(cd "$installed" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
+    [ "$left" = './TellwispSender.ini ' ] || fail "after the uninstall the folder holds: $left"
+    [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left"
+    [ -z "$(listed_products)" ] || fail "after the uninstall Apps lists: $(listed_products)"
+    echo "The $label installer upgraded 1.1.0 (Apps showing where it is), started the program," \
+        "and uninstalled leaving only the user's TellwispSender.ini ($(elapsed))"
+}
+
+# --- The unsigned download ---------------------------------------------------------------------
+check_zip "$zip" unsigned
+
+# --- Reproducible -----------------------------------------------------------------------------
 # Built again from a copy of the sources at another path, at another time, the zip is the same
 # (the program alone, without tests); so is the installer made from it.
 # A copy made in the Debian 13 root has no history: both builds then take the changelog's date.
@@ -268,81 +376,122 @@ if ! cmp "$msi" "$work/again.msi"; then
 fi
 echo "Built $msi; the zip and the installer come out the same when made again ($(elapsed))"
 
-# Installed into a fresh prefix over an earlier version, which it replaces; started; removed.
-msi_prefix=$root/build-windows/wine-msi
-new_prefix "$msi_prefix"
-packaging/windows-msi.sh "$zip" "$work/earlier.msi" 1.1.0
-msiexec_in_prefix() {
-    local status=0
-    WINEPREFIX=$msi_prefix wine msiexec "$1" "$(WINEPREFIX=$msi_prefix winepath -w "$2")" /qn \
-        >>"$work/msiexec.log" 2>&1 ||
-        status=$?
-    WINEPREFIX=$msi_prefix wineserver -w
-    if [ "$status" -ne 0 ]; then
-        cat "$work/msiexec.log" >&2
-        echo "test-windows: msiexec $1 $(basename "$2") ended with $status" >&2
-        exit 1
-    fi
+earlier_msi() {
+    env -u TELLWISP_SIGNING_PKCS12 -u TELLWISP_SIGNING_PASSWORD_FILE \
+        packaging/windows-msi.sh "$zip" "$work/earlier.msi" 1.1.0
 }
-# The products in "Apps": "name|version|publisher", one a line.
-listed_products() {
-    local root_key
-    for root_key in HKCU HKLM; do
-        WINEPREFIX=$msi_prefix wine reg query \
-            "$root_key\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s 2>/dev/null
-    done | tr -d '\r' | awk '
-        /^HKEY_/ { if (name != "") print name "|" version "|" publisher; name = version = publisher = "" }
-        $1 == "DisplayName" { $1 = $2 = ""; sub(/^ +/, ""); name = $0 }
-        $1 == "DisplayVersion" { version = $3 }
-        $1 == "Publisher" { $1 = $2 = ""; sub(/^ +/, ""); publisher = $0 }
-        END { if (name != "") print name "|" version "|" publisher }' | grep '^Tellwisp' || true
-}
-msi_fail() {
-    echo "test-windows: $*" >&2
-    exit 1
-}
-msiexec_in_prefix /i "$work/earlier.msi"
-[ "$(listed_products)" = 'Tellwisp Sender|1.1.0|Tellwisp' ] ||
-    msi_fail "after installing 1.1.0, Apps lists: $(listed_products)"
-msiexec_in_prefix /i "$msi"
-[ "$(listed_products)" = "Tellwisp Sender|$TELLWISP_PACKAGE_VERSION|Tellwisp" ] ||
-    msi_fail "after the upgrade to $TELLWISP_PACKAGE_VERSION, Apps lists: $(listed_products)"
+earlier_msi
+check_msi "$msi" unsigned
 
-installed=$(find "$msi_prefix/drive_c/users" -type d -path '*/AppData/Local/Programs/Tellwisp Sender')
-[ -n "$installed" ] || msi_fail "nothing in the user's AppData/Local/Programs/Tellwisp Sender"
-diff <(cd "$unpacked_zip" && find . -type f | LC_ALL=C sort) \
-    <(cd "$installed" && find . -type f | LC_ALL=C sort) >&2 ||
-    msi_fail "the installed files (>) are not those of the zip (<)"
-(cd "$unpacked_zip" && find . -type f -exec cmp {} "$installed/{}" \;) ||
-    msi_fail "an installed file differs from the zip's"
-shortcut=$(find "$msi_prefix/drive_c/users" -path '*/Start Menu/Programs/Tellwisp Sender.lnk')
-[ -n "$shortcut" ] || msi_fail "no Start-menu shortcut 'Tellwisp Sender'"
+# --- Signing, with a throwaway certificate ------------------------------------------------------
+# A certificate authority and a code-signing certificate it issues, made for this run, and the
+# key's password in a file of this run's, which osslsigncode reads. The zip's program, DLLs and
+# plugins are signed as CPack stages them, then the installer made from that zip.
+signing=$work/signing
+mkdir -p "$signing"
+cat >"$signing/extensions.cnf" <<'EOF'
+[signer]
+basicConstraints = critical, CA:FALSE
+keyUsage = critical, digitalSignature
+extendedKeyUsage = codeSigning
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+EOF
+printf 'throwaway-%s\n' "$(openssl rand -hex 12)" >"$signing/password"
+printf 'wrong-%s\n' "$(openssl rand -hex 12)" >"$signing/wrong-password"
+(
+    cd "$signing"
+    openssl req -x509 -newkey rsa:2048 -noenc -keyout ca.key -out ca.crt -days 2 \
+        -subj '/CN=Tellwisp Sender test CA' -addext 'basicConstraints=critical,CA:TRUE' \
+        -addext 'keyUsage=critical,keyCertSign,cRLSign'
+    openssl req -newkey rsa:2048 -noenc -keyout signer.key -out signer.csr \
+        -subj '/CN=Tellwisp Sender test signer'
+    openssl x509 -req -in signer.csr -CA ca.crt -CAkey ca.key -CAcreateserial -days 2 \
+        -extfile extensions.cnf -extensions signer -out signer.crt
+    openssl pkcs12 -export -inkey signer.key -in signer.crt -certfile ca.crt -out signer.p12 \
+        -passout file:password
+) >"$signing/openssl.log" 2>&1 || { cat "$signing/openssl.log" >&2; fail "no test certificate"; }
 
-# No credentials file yet: the installed program asks whether to edit it.
-(cd "$installed" && WINEPREFIX=$msi_prefix WINEPATH=$curl_folder wine TellwispSender.exe \
-    >"$work/msi-program.log" 2>&1 &)
-window=''
-for ((i = 0; i < 600; i++)); do
-    window=$(xdotool search --name '^Values not set$' 2>/dev/null | head -n1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-WINEPREFIX=$msi_prefix wineserver -k 2>/dev/null || true
-if [ -z "$window" ]; then
-    cat "$work/msi-program.log" >&2
-    msi_fail "the installed program showed no question about its credentials file"
+# cpack of the build with these signing settings, into FOLDER; its output in FOLDER.log.
+#   signed_cpack FOLDER PKCS12 PASSWORD_FILE
+signed_cpack() {
+    (cd build-windows && TELLWISP_SIGNING_PKCS12=$2 TELLWISP_SIGNING_PASSWORD_FILE=$3 \
+        cpack -G ZIP -B "$1") >"$1.log" 2>&1
+}
+# A wrong password or a missing file fails the build, saying why, and without the password.
+#   signing_fails WHAT PKCS12 PASSWORD_FILE WORDS
+signing_fails() {
+    local folder=$signing/failed
+    rm -rf "$folder"
+    ! signed_cpack "$folder" "$2" "$3" || fail "the zip was made with $1"
+    grep -qF "$4" "$folder.log" ||
+        { cat "$folder.log" >&2; fail "with $1 the build failed without saying '$4'"; }
+    ! grep -qF -f "$signing/password" -f "$signing/wrong-password" "$folder.log" ||
+        fail "with $1 the build's message shows the password"
+    [ ! -e "$folder/$TELLWISP_PACKAGE_FILE_NAME.zip" ] || fail "with $1 a zip was made all the same"
+}
+signing_fails 'a wrong password' "$signing/signer.p12" "$signing/wrong-password" \
+    'a wrong password'
+signing_fails 'no certificate file' "$signing/missing.p12" "$signing/password" \
+    'no certificate to sign with: TELLWISP_SIGNING_PKCS12 names'
+signing_fails 'no password file' "$signing/signer.p12" "$signing/missing-password" \
+    'no password to sign with: TELLWISP_SIGNING_PASSWORD_FILE names'
+echo "A wrong password, a missing certificate and a missing password file each failed the" \
+    "build, saying so ($(elapsed))"
+
+signed=$work/test-signed
+signed_cpack "$signed" "$signing/signer.p12" "$signing/password" ||
+    { cat "$signed.log" >&2; fail "signing with the test certificate failed"; }
+signed_zip=$signed/$TELLWISP_PACKAGE_FILE_NAME.zip
+signed_msi=$signed/$TELLWISP_PACKAGE_FILE_NAME.msi
+TELLWISP_SIGNING_PKCS12=$signing/signer.p12 TELLWISP_SIGNING_PASSWORD_FILE=$signing/password \
+    packaging/windows-msi.sh "$signed_zip" "$signed_msi" "$TELLWISP_PACKAGE_VERSION"
+# Every program, DLL and plugin, and the installer, verify against the test CA, and each is the
+# unsigned build's file with its signature attached.
+packaging/windows-check-signed.sh --ca "$signing/ca.crt" "$signed_zip" "$zip" "$signed_msi"
+# The password is in nothing the build wrote.
+unzip -q "$signed_zip" -d "$work/signed-files"
+if grep -rlF -f "$signing/password" "$signed" "$signed.log" "$signing"/failed.log \
+    "$work/signed-files" "$signed_msi" build-windows/CMakeCache.txt >&2; then
+    fail "the password was left in the files above"
 fi
+echo "Signed with a throwaway certificate: the zip's program, DLLs and plugins and the installer" \
+    "verify against its CA, each the unsigned file with only its signature ($(elapsed))"
 
-# The user's own credentials file outlives the uninstall; nothing else does.
-printf '[Tellwisp Keys]\r\nAppID=msi-check\r\nSecret=msi-check-secret\r\n' \
-    >"$installed/TellwispSender.ini"
-msiexec_in_prefix /x "$msi"
-left=$(cd "$installed" && find . -mindepth 1 | LC_ALL=C sort | tr '\n' ' ')
-[ "$left" = './TellwispSender.ini ' ] || msi_fail "after the uninstall the folder holds: $left"
-[ ! -e "$shortcut" ] || msi_fail "the Start-menu shortcut is left"
-[ -z "$(listed_products)" ] || msi_fail "after the uninstall Apps lists: $(listed_products)"
-echo "The installer upgraded 1.1.0, started the program, and uninstalled leaving only the" \
-    "user's TellwispSender.ini ($(elapsed))"
+# The signed download passes the same tests.
+check_zip "$signed_zip" signed signed-
+check_msi "$signed_msi" signed
+
+# --- The publisher's signature ----------------------------------------------------------------
+# With the publisher's certificate the release is signed with it too, into build-windows/signed/,
+# and checked as a user checks it.
+if [ -n "$publisher_pkcs12$publisher_password" ]; then
+    rm -rf build-windows/signed
+    (
+        cd build-windows &&
+            TELLWISP_SIGNING_PKCS12=$publisher_pkcs12 TELLWISP_SIGNING_PASSWORD_FILE=$publisher_password \
+                TELLWISP_SIGNING_TIMESTAMP_URL=$publisher_timestamp cpack -G ZIP -B "$root/build-windows/signed"
+    ) >"$work/publisher.log" 2>&1 ||
+        { cat "$work/publisher.log" >&2; fail "signing with the publisher's certificate failed"; }
+    rm -rf build-windows/signed/_CPack_Packages
+    TELLWISP_SIGNING_PKCS12=$publisher_pkcs12 TELLWISP_SIGNING_PASSWORD_FILE=$publisher_password \
+        TELLWISP_SIGNING_TIMESTAMP_URL=$publisher_timestamp packaging/windows-msi.sh \
+        "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.zip" \
+        "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.msi" "$TELLWISP_PACKAGE_VERSION"
+    # Verified against the system's certificate authorities and those that came with the
+    # certificate (openssl reads the password from its file, as osslsigncode does).
+    authorities=$work/publisher-authorities.pem
+    cat /etc/ssl/certs/ca-certificates.crt >"$authorities" 2>/dev/null || true
+    for legacy in '' -legacy; do
+        # shellcheck disable=SC2086 # no option, or the one
+        openssl pkcs12 $legacy -in "$publisher_pkcs12" -passin "file:$publisher_password" \
+            -nokeys -cacerts 2>/dev/null >>"$authorities" && break
+    done
+    packaging/windows-check-signed.sh --ca "$authorities" \
+        "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.zip" "$zip" \
+        "build-windows/signed/$TELLWISP_PACKAGE_FILE_NAME.msi"
+    echo "Signed the release with the publisher's certificate: build-windows/signed/ ($(elapsed))"
+fi
 
 # --- The tests ---------------------------------------------------------------------------
 export WINEPREFIX=$root/build-windows/wine
@@ -373,4 +522,81 @@ TELLWISP_DESIGN_FONTS=$(winepath -w "$wine_fonts")
 export TELLWISP_DESIGN_FONTS
 
 echo "Running the Windows tests under Wine ($(elapsed) so far)"
-ctest --test-dir build-windows --output-on-failure -j2 --timeout 600 "$@"
+status=0
+ctest --test-dir build-windows --output-on-failure -j2 --timeout 600 "$@" || status=$?
+
+# --- curl where today's Windows has it --------------------------------------------------------
+# The zip's program: with curl.exe only in System32 (on the search path) the window opens; with
+# it only in the installer's folder, off the search path, too; with neither, the box.
+zip_curl_folder="$zip_prefix/drive_c/Program Files (x86)/cURL"
+rm -rf "$zip_curl_folder"
+cp "$curl_dir/curl.exe" "$zip_prefix/drive_c/windows/system32/"
+program_shows "$zip_prefix" "$unpacked" '' '^Tellwisp Sender 1\.2$' ||
+    fail "with curl.exe only in System32 the program showed no window"
+rm "$zip_prefix/drive_c/windows/system32/curl.exe"
+program_shows "$zip_prefix" "$unpacked" '' '^cURL not installed$' ||
+    fail "with no curl.exe anywhere the program did not say that curl is missing"
+mkdir -p "$zip_curl_folder"
+cp "$curl_dir/curl.exe" "$zip_curl_folder/"
+program_shows "$zip_prefix" "$unpacked" '' '^Tellwisp Sender 1\.2$' ||
+    fail "with curl.exe only in its installer's folder the program showed no window"
+# A push goes out through each: the end-to-end test's quick double send, in the tests' prefix.
+test_curl_folder="$WINEPREFIX/drive_c/Program Files (x86)/cURL"
+libraries=${WINEPATH#"$curl_folder;"}
+send_through() {
+    local where=$1 log=$work/send-through.log
+    WINEPATH=$libraries scripts/windows/run-under-wine.sh \
+        build-windows/tests/SendPushEndToEndTest.exe sendTwiceQuickly >"$log" 2>&1 || true
+    grep -q '^PASS   : .*SendPushEndToEndTest::sendTwiceQuickly()' "$log" ||
+        { cat "$log" >&2; fail "no push went out through curl.exe $where"; }
+}
+rm -rf "$test_curl_folder"
+cp "$curl_dir/curl.exe" "$WINEPREFIX/drive_c/windows/system32/"
+send_through 'only in System32'
+rm "$WINEPREFIX/drive_c/windows/system32/curl.exe"
+mkdir -p "$test_curl_folder"
+cp "$curl_dir/curl.exe" "$test_curl_folder/"
+send_through "only in its installer's folder, off the search path"
+echo "With curl.exe only in System32 or only in its installer's folder the window opened and" \
+    "pushes went out through it; with neither, the box ($(elapsed))"
+
+# --- A portable folder the user cannot write ----------------------------------------------------
+# The zip unpacked under Program Files, read-only (a read-only mount: root could write anything
+# else): Yes to the question makes the template in %APPDATA%\Tellwisp Sender and opens it in
+# Notepad; filled in there, it is what the next start reads.
+read_only="$zip_prefix/drive_c/Program Files/Tellwisp Sender"
+mkdir -p "$read_only"
+cp -R "$unpacked_zip/." "$read_only/"
+mount --bind -o ro "$read_only" "$read_only" || fail "could not make $read_only read-only"
+mounted=$read_only
+(cd "$read_only" && WINEPREFIX=$zip_prefix WINEPATH=$curl_folder wine TellwispSender.exe \
+    >"$work/read-only.log" 2>&1 &)
+question=''
+for ((i = 0; i < 600; i++)); do
+    question=$(xdotool search --name '^Values not set$' 2>/dev/null | head -n1) || true
+    [ -n "$question" ] && break
+    sleep 0.1
+done
+[ -n "$question" ] || { cat "$work/read-only.log" >&2; fail "no question from the read-only folder"; }
+xdotool windowfocus --sync "$question" key Return # Yes, the box's default button
+user_file='' editor=''
+for ((i = 0; i < 300; i++)); do
+    user_file=$(find "$zip_prefix/drive_c/users" \
+        -path '*/AppData/Roaming/Tellwisp Sender/TellwispSender.ini' 2>/dev/null | head -n1)
+    editor=$(xdotool search --name 'TellwispSender' 2>/dev/null | head -n1) || true
+    [ -n "$user_file" ] && [ -n "$editor" ] && break
+    sleep 0.1
+done
+WINEPREFIX=$zip_prefix wineserver -k 2>/dev/null || true
+[ -n "$user_file" ] || fail "Yes made no TellwispSender.ini in the user's %APPDATA%"
+[ -n "$editor" ] || fail "Yes opened no editor on the file made in %APPDATA%"
+cmp -s "$user_file" <(printf '[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n') ||
+    fail "the file made in %APPDATA% is not the template: $(od -c "$user_file")"
+printf '[Tellwisp Keys]\r\nAppID=ro-check\r\nSecret=ro-check-secret\r\n' >"$user_file"
+program_shows "$zip_prefix" "$read_only" "$curl_folder" '^Tellwisp Sender 1\.2$' ||
+    fail "the read-only folder's program did not read the file filled in in %APPDATA%"
+umount "$read_only"
+mounted=''
+echo "Unpacked where it cannot write, the program made its credentials file in %APPDATA%," \
+    "opened it in Notepad, and read it there at the next start ($(elapsed))"
+exit "$status"

@@ -8,6 +8,7 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix # the -posix ones have std::thread
     binutils-mingw-w64-x86-64                             # windres, strip
     wixl msitools faketime python3                        # the installer, the same on every build
+    osslsigncode openssl                                  # signing, and the tests' throwaway certificate
     cmake ninja-build perl dpkg-dev pkg-config            # building the toolkit and the program
     make patch autoconf automake libtool                  # building curl
     qt6-base-dev qt6-base-dev-tools                       # the host tools: moc, rcc, uic

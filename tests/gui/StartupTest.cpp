@@ -36,6 +36,7 @@ private slots:
     void yesOpensTheFirstEditorFound();
     void yesCreatesAMissingFileFirst_data();
     void yesCreatesAMissingFileFirst();
+    void noFileMadeIsReported();
     void credentialValues_data();
     void credentialValues();
     void readsTheFileInTheUserFolder();
@@ -167,29 +168,25 @@ void StartupTest::yesOpensTheFirstEditorFound()
 void StartupTest::yesCreatesAMissingFileFirst_data()
 {
     QTest::addColumn<QString>("existingFile");
-    QTest::addColumn<bool>("canCreate");
     QTest::addColumn<QString>("path"); // of the file created and edited
     QTest::addColumn<QByteArray>("fileAfter");
 
     // A file holding both values 0 as the user wrote them, with LF line ends and a comment.
     const QByteArray userFile("; keys\n[Tellwisp Keys]\nAppID=0\nSecret=0\n");
     QTest::addRow("missing: created where the program keeps it")
-        << QString() << true << NewCredentialsPath() << UnsetFile;
+        << QString() << NewCredentialsPath() << UnsetFile;
     QTest::addRow("beside the executable: left as it is")
-        << CredentialsPath << true << CredentialsPath << userFile;
+        << CredentialsPath << CredentialsPath << userFile;
     if (HasUserCredentialsFolder()) {
         QTest::addRow("in the user's folder: left as it is")
-            << NewCredentialsPath() << true << NewCredentialsPath() << userFile;
+            << NewCredentialsPath() << NewCredentialsPath() << userFile;
     }
-    QTest::addRow("missing and not creatable: editor all the same")
-        << QString() << false << NewCredentialsPath() << QByteArray();
 }
 
-// Whatever becomes of the file, the editor is started on it after the attempt to create it.
+// The editor is started on the file after the attempt to create it.
 void StartupTest::yesCreatesAMissingFileFirst()
 {
     QFETCH(QString, existingFile);
-    QFETCH(bool, canCreate);
     QFETCH(QString, path);
     QFETCH(QByteArray, fileAfter);
 
@@ -200,7 +197,6 @@ void StartupTest::yesCreatesAMissingFileFirst()
     if (!existingFile.isEmpty()) {
         platform.files.insert(existingFile, userFile);
     }
-    platform.filesCanBeCreated = canCreate;
     platform.answers = {MessageBoxResult::Yes};
     TFormMain form(platform);
 
@@ -210,6 +206,32 @@ void StartupTest::yesCreatesAMissingFileFirst()
     QCOMPARE(platform.files.value(path), fileAfter);
     QCOMPARE(platform.startedPrograms.at(0).name, KnownEditor());
     QCOMPARE(platform.startedPrograms.at(0).arguments, QStringList{path});
+}
+
+// An editor on a file that could not be made could not save it either: the user is told where
+// it was tried, and no editor starts.
+void StartupTest::noFileMadeIsReported()
+{
+    RecordingPlatform platform;
+    MarkCurlInstalled(platform);
+    platform.executablesOnPath.insert(KnownEditor());
+    platform.filesCanBeCreated = false;
+    platform.answers = {MessageBoxResult::Yes};
+    TFormMain form(platform);
+    platform.Run(form);
+
+    QCOMPARE(platform.calls, (QStringList{"ShowMessageBox", "CreatePrivateFile", "ShowMessageBox",
+                                          "Terminate", "Run"}));
+    const RecordedMessageBox& box = platform.messageBoxes.at(1);
+    QCOMPARE(box.text, "INI file could not be created:\r" + NewCredentialsPath() +
+                           "\rCreate it with correct AppID and Secret values and try it again.");
+    QCOMPARE(box.caption, QStringLiteral("INI file not created"));
+    QCOMPARE(box.icon, MessageBoxIcon::Error);
+    QCOMPARE(box.buttons, MessageBoxButtons::Ok);
+    QCOMPARE(box.owner, &form);
+    QVERIFY(platform.startedPrograms.isEmpty());
+    QVERIFY(platform.openedUrls.isEmpty());
+    QVERIFY(!platform.mainWindowShown);
 }
 
 void StartupTest::credentialValues_data()

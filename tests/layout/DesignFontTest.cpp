@@ -10,6 +10,7 @@
 // (Wine's own, which scripts/test-windows.sh gives), by default the system's font folder.
 
 #include "composer/Main.h"
+#include "platform/WindowsApi.h"
 #include "support/ComposerFixture.h"
 #include "support/SharedWindow.h"
 
@@ -38,6 +39,36 @@ QString DesignFontFolder()
                             : folder;
 }
 
+// The system's message font at another height for as long as this lives, as Settings >
+// Accessibility > Text size makes it; for this session alone (not saved), so that a failing test
+// leaves no larger text behind. The whole system sees it: the test runs alone.
+class MessageFontHeight
+{
+public:
+    explicit MessageFontHeight(LONG height)
+    {
+        saved_.cbSize = sizeof(saved_);
+        set_ = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, saved_.cbSize, &saved_, 0);
+        NONCLIENTMETRICSW larger = saved_;
+        larger.lfMessageFont.lfHeight = height;
+        set_ = set_ && SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, larger.cbSize, &larger, 0);
+    }
+    ~MessageFontHeight()
+    {
+        if (set_) {
+            SystemParametersInfoW(SPI_SETNONCLIENTMETRICS, saved_.cbSize, &saved_, 0);
+        }
+    }
+    MessageFontHeight(const MessageFontHeight&) = delete;
+    MessageFontHeight& operator=(const MessageFontHeight&) = delete;
+
+    bool IsSet() const { return set_; }
+
+private:
+    NONCLIENTMETRICSW saved_{};
+    bool set_ = false;
+};
+
 } // namespace
 
 class DesignFontTest : public QObject
@@ -52,6 +83,8 @@ private slots:
     void designClientArea();
     void designFonts_data();
     void designFonts();
+    void largerTextSize_data();
+    void largerTextSize();
 
 private:
     // Gives the application Tahoma, as on a system that has it, unless it has it already;
@@ -180,6 +213,44 @@ void DesignFontTest::designFonts()
     QCOMPARE(drawn.family(), Tahoma);
     QCOMPARE(drawn.pixelSize(), pixelSize);
     QCOMPARE(drawn.bold(), bold);
+}
+
+void DesignFontTest::largerTextSize_data()
+{
+    QTest::addColumn<int>("messageFontHeight"); // pixels at 96 dpi, Windows' negative height
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("linkPixelSize");
+    QTest::addColumn<QSize>("clientArea");
+
+    // Wine's message font is Tahoma at 8 pt, 11 pixels: the design's, and its default.
+    QTest::addRow("default") << -11 << 11 << 9 << QSize(584, 354);
+    // 11 pt instead of 8: 15 / 11 of the design, every rectangle alike.
+    QTest::addRow("15 pixels") << -15 << 15 << 12 << QSize(796, 483);
+    QTest::addRow("twice the default") << -22 << 22 << 18 << QSize(1168, 708);
+    // A smaller font than Windows ships leaves the design as it is.
+    QTest::addRow("smaller than the default") << -9 << 11 << 9 << QSize(584, 354);
+}
+
+// Settings > Accessibility > Text size enlarges the system's message font: the window keeps
+// Tahoma and grows with it, in the design's proportions.
+void DesignFontTest::largerTextSize()
+{
+    QFETCH(int, messageFontHeight);
+    QFETCH(int, pixelSize);
+    QFETCH(int, linkPixelSize);
+    QFETCH(QSize, clientArea);
+    if (const QString missing = UseTahoma(); !missing.isEmpty()) {
+        QSKIP(qPrintable(missing));
+    }
+    const MessageFontHeight textSize(messageFontHeight);
+    QVERIFY(textSize.IsSet());
+
+    ComposerWindow window(DesignCredentials);
+    TFormMain& form = window.form;
+    QCOMPARE(QFontInfo(form.font()).family(), Tahoma);
+    QCOMPARE(QFontInfo(form.font()).pixelSize(), pixelSize);
+    QCOMPARE(QFontInfo(Control<QWidget>(form, "Label11")->font()).pixelSize(), linkPixelSize);
+    QCOMPARE(form.size(), clientArea);
 }
 
 QTEST_MAIN(DesignFontTest)

@@ -76,6 +76,11 @@ bool RecordingPlatform::CreatePrivateFile(const QString& path, const QByteArray&
     if (!filesCanBeCreated || files.contains(path)) {
         return false;
     }
+    for (const QString& folder : readOnlyFolders) {
+        if (path.startsWith(folder)) {
+            return false;
+        }
+    }
     files.insert(path, content);
     return true;
 }

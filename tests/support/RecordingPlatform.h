@@ -54,6 +54,7 @@ public:
     QList<MessageBoxResult> answers; // answers to message boxes, in order
     MessageBoxResult defaultAnswer = MessageBoxResult::Ok;
     bool filesCanBeCreated = true; // false: CreatePrivateFile fails, as on a read-only folder
+    QStringList readOnlyFolders;   // CreatePrivateFile fails for a file in one of these
 
     // What the program asked for, in order: one entry a call, such as "ShowMessageBox",
     // "StartProgram", "Terminate" or "Run".

@@ -6,8 +6,7 @@
 
 namespace tellwisp::testing {
 
-// curl's installer leaves its fixed folder, whose presence the program checks; curl itself is
-// found on the search path when a push is sent.
+// curl as its installer leaves it: its fixed folder, and curl.exe on the search path.
 void MarkCurlInstalled(RecordingPlatform& platform)
 {
     platform.directories.insert(QStringLiteral("C:\\Program Files (x86)\\cURL"));
@@ -25,7 +24,8 @@ QString KnownEditor()
     return QStringLiteral("notepad.exe");
 }
 
-// Beside the executable, always.
+// Beside the executable, which the recording platform lets the program write (and it names no
+// %APPDATA%, the user's folder: CredentialsFilePathTest_win.cpp tests that).
 QString NewCredentialsPath()
 {
     return QStringLiteral("/opt/tellwisp/TellwispSender.ini");

@@ -148,6 +148,7 @@ void CurlDispatchTest::sendStartsCurlWithTheCommand()
         MakePushRequest({QStringLiteral("app-1"), QStringLiteral("top-secret")},
                         {QStringLiteral("Hello"), {}, {}, {}, {}, {}});
     RecordingPlatform platform;
+    testing::MarkCurlInstalled(platform);
 
     SendPushRequest(request, platform);
 

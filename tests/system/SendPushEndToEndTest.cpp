@@ -1,12 +1,13 @@
 // Sends pushes as a user does, typing into the real window and pressing "Send Push", on the real
-// platform: the real curl, found on the search path, is started through the real detached launch
-// and speaks HTTPS to tellwisp-capture-server, which stands in for the push service and keeps the
-// bytes it receives. curl inherits CURL_HOME, whose .curlrc sends the service's host name to that
-// server and trusts its self-signed certificate; the program itself reads no environment and is
-// not changed for the test.
+// platform: the real curl, found as the program finds it, is started through the real detached
+// launch and speaks HTTPS to tellwisp-capture-server, which stands in for the push service and
+// keeps the bytes it receives. curl inherits CURL_HOME, whose .curlrc sends the service's host name
+// to that server and trusts its self-signed certificate; the program itself reads no environment
+// and is not changed for the test.
 
 #include "composer/Main.h"
 #include "platform/DesktopPlatform.h"
+#include "push/CurlLocation.h"
 #include "support/FileContents.h"
 #include "support/UserInput.h"
 #include "system/CaptureSession.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -254,7 +254,7 @@ private:
 
 void SendPushEndToEndTest::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("curl")).isEmpty()) {
+    if (FindCurl(DesktopPlatform()).isEmpty()) { // as the program looks for it
         QSKIP("curl is not installed");
     }
     QVERIFY(work_.isValid());

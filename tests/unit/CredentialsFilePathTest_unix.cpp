@@ -74,4 +74,4 @@ void CredentialsFilePathTest::chosenPath()
 }
 
 QTEST_GUILESS_MAIN(CredentialsFilePathTest)
-#include "CredentialsFilePathTest.moc"
+#include "CredentialsFilePathTest_unix.moc"
