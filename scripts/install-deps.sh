@@ -55,6 +55,7 @@ optional=(
 bench_packages=(
     xvfb xauth xdotool                          # a private X server; typing the message
     libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev # the drivers watch and click through X
+    valgrind                                    # the start-up counted in instructions
 )
 
 wanted=("${run_packages[@]}")
