@@ -1,6 +1,7 @@
 // The request that "Send Push" sends, sent by starting curl straight away: the same arguments
-// and the same input (secret header on standard input, body on descriptor 3), built by the
-// program's own functions, but no window, no event loop and no detaching in between.
+// and the same input (the App ID's and the secret's header lines on standard input, the body on
+// descriptor 3), built by the program's own functions, but no window, no event loop and no
+// detaching in between.
 //
 //   tellwisp-bench-direct-curl --requests DIR --app-id ID --secret SECRET --message TEXT
 //                              [--runs N]

@@ -10,6 +10,7 @@
 //   tellwisp-bench-startup [--runs N] [--settle-ms MS] [--target RATIO] PROGRAM...
 //   tellwisp-bench-startup --any-window --differences [--target-ms MS] [--target-mib MIB]
 //                          FLOOR PROGRAM...
+//   tellwisp-bench-startup --callgrind FOLDER [--runs N] [--target RATIO] PROGRAM FLOOR
 //
 // Run under a private X server without a window manager. Each program's first window must be
 // its main window, at least the design's size as it grows with the desktop's font (a message box
@@ -17,6 +18,11 @@
 // about the credentials file). Prints each program's medians, then the first program's time and
 // memory as ratios to the second's; with --differences, each later program's time and peak
 // memory less the first's instead, against targets in milliseconds and MiB.
+//
+// With --callgrind, each start runs under valgrind's callgrind (its files go to FOLDER) and is
+// counted in instructions, from execve to the first drawing into its window: a count that
+// repeats within a few tenths of a percent however busy the machine is. The first program's
+// count over the second's must meet the target, else the exit status is 1 (CI's gate).
 
 #include "Processes.h"
 #include "Timing.h"
@@ -41,6 +47,8 @@ namespace tellwisp::bench {
 namespace {
 
 constexpr int WindowTimeoutMs = 30 * 1000;
+// Under valgrind a start takes some fifty times as long, more on a busy machine.
+constexpr int CallgrindWindowTimeoutMs = 300 * 1000;
 
 struct Sample
 {
@@ -89,19 +97,23 @@ double PssMiB(pid_t pid)
     std::exit(1);
 }
 
-// Starts the program, waits for its window and reads its peak memory once it has settled.
-Sample RunOnce(const std::string& program, X11Client& x, int settleMs, bool anyWindow)
+// Starts the program (under `wrapper`, when given, which then ends with the program's path),
+// waits for its window and reads its peak memory once it has settled.
+Sample RunOnce(const std::string& program, X11Client& x, int settleMs, bool anyWindow,
+               const std::vector<std::string>& wrapper = {})
 {
+    std::vector<std::string> command = wrapper;
+    command.push_back(program);
     const int nullDevice = open("/dev/null", O_RDWR | O_CLOEXEC);
     x.Drain();
     const double start = NowMs();
-    const pid_t pid = Spawn({program}, {{nullDevice, 1}, {nullDevice, 2}});
+    const pid_t pid = Spawn(command, {{nullDevice, 1}, {nullDevice, 2}}, !wrapper.empty());
     close(nullDevice);
     if (pid < 0) {
         std::exit(1);
     }
     Sample sample;
-    const double deadline = start + WindowTimeoutMs;
+    const double deadline = start + (wrapper.empty() ? WindowTimeoutMs : CallgrindWindowTimeoutMs);
     xcb_window_t window = 0;
     while (sample.paintMs == 0) {
         const X11Client::Event event = x.Next(100);
@@ -136,6 +148,59 @@ std::string BaseName(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The instructions a callgrind file counts ("summary:" or "totals:", the first event), or -1.
+double CallgrindInstructions(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    double total = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0) {
+            total = std::atof(line.c_str() + line.find(':') + 1);
+        }
+    }
+    return total;
+}
+
+// Counts each program's start in instructions under callgrind, taking turns; the first
+// program's median over the second's must meet the target.
+int CountInstructions(const std::vector<std::string>& programs, const std::string& folder, int runs,
+                      double target, X11Client& x)
+{
+    std::vector<std::vector<double>> counts(programs.size());
+    for (int round = 0; round < runs; ++round) {
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            const std::string out =
+                folder + "/" + BaseName(programs[p]) + "." + std::to_string(round) + ".out";
+            // The time to the drawing does not count here, only the work done by then; the
+            // settling lets the first paint's last requests go out before the end.
+            RunOnce(programs[p], x, 200, false,
+                    {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out});
+            const double instructions = CallgrindInstructions(out);
+            if (instructions <= 0) {
+                std::fprintf(stderr, "tellwisp-bench-startup: no count in %s\n", out.c_str());
+                return 1;
+            }
+            counts[p].push_back(instructions);
+        }
+    }
+    std::printf("Start to window drawn, in instructions (callgrind, median of %d, taking "
+                "turns):\n",
+                runs);
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        std::printf("  %-40s %8.2f M  (min %.2f, max %.2f)\n", BaseName(programs[p]).c_str(),
+                    Median(counts[p]) / 1e6,
+                    *std::min_element(counts[p].begin(), counts[p].end()) / 1e6,
+                    Max(counts[p]) / 1e6);
+    }
+    const double ratio = Median(counts[0]) / Median(counts[1]);
+    const bool met = ratio <= target;
+    std::printf("  %s / %s: instructions %.4f (target <= %.2f: %s)\n",
+                BaseName(programs[0]).c_str(), BaseName(programs[1]).c_str(), ratio, target,
+                met ? "met" : "NOT met");
+    return met ? 0 : 1;
 }
 
 // The folder and the file name: programs compared by difference are copies of one program in
@@ -180,8 +245,13 @@ int Run(int argc, char** argv)
         QStringLiteral("target-mib"),
         QStringLiteral("Greatest peak memory difference that meets the target."),
         QStringLiteral("MIB"), QStringLiteral("5"));
+    const QCommandLineOption callgrindOption(
+        QStringLiteral("callgrind"),
+        QStringLiteral("Count instructions under callgrind, its files in FOLDER; fail above "
+                       "the target."),
+        QStringLiteral("FOLDER"));
     parser.addOptions({runsOption, settleOption, targetOption, anyWindowOption, differencesOption,
-                       targetMsOption, targetMibOption});
+                       targetMsOption, targetMibOption, callgrindOption});
     parser.addPositionalArgument(QStringLiteral("PROGRAM"), QStringLiteral("Programs to start."),
                                  QStringLiteral("PROGRAM..."));
     parser.process(application);
@@ -202,6 +272,13 @@ int Run(int argc, char** argv)
     X11Client x;
     if (!x.Ok()) {
         return 1;
+    }
+    if (parser.isSet(callgrindOption)) {
+        if (programs.size() != 2) {
+            parser.showHelp(2);
+        }
+        return CountInstructions(programs, parser.value(callgrindOption).toStdString(), runs,
+                                 target, x);
     }
 
     std::vector<std::vector<double>> times(programs.size());

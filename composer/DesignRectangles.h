@@ -5,9 +5,11 @@
 // needs more room (MainControls.cpp); the benchmark's plain-Qt floor and its drivers read them
 // here too, which is why this file uses no Qt.
 //
-// The shell tests read the rectangles with sed (tests/acceptance/lib.sh): keep each on one line
+// The real-window tests and the Windows screenshot check read the rectangles with
+// tests/support/design_table.py, which fails on an entry it cannot read: keep each on one line
 // of the form
 //     inline constexpr DesignRect ObjectName{left, top, width, height};
+//     inline constexpr DesignPoint ObjectName{left, top};
 // named after the control's object name.
 
 namespace tellwisp {

@@ -3,6 +3,8 @@
 #include "platform/Platform.h"
 #include "push/CurlLocation.h"
 
+#include <algorithm>
+
 namespace tellwisp {
 
 namespace {
@@ -15,22 +17,16 @@ bool IsCurlSpace(QChar c)
 
 } // namespace
 
-QString CurlHeader(const QString& header)
+QString CurlHeaderLine(const HttpHeader& header)
 {
-    QString line = header;
-    line.remove(QChar(0));
-    line.remove(u'\r');
-    line.remove(u'\n');
-    const qsizetype colon = line.indexOf(u':');
-    if (colon <= 0) {
-        return line;
+    QString value = header.value;
+    value.remove(QChar(0));
+    value.remove(u'\r');
+    value.remove(u'\n');
+    if (std::all_of(value.cbegin(), value.cend(), IsCurlSpace)) {
+        return header.name + u';';
     }
-    for (qsizetype i = colon + 1; i < line.size(); ++i) {
-        if (!IsCurlSpace(line[i])) {
-            return line;
-        }
-    }
-    return line.left(colon) + u';';
+    return header.name + u':' + value;
 }
 
 // The App ID's and the secret's header lines come on standard input, in that order ("--header
@@ -42,13 +38,13 @@ CurlCommand CurlCommandFor(const PushRequest& request)
     CurlCommand command;
     command.arguments = {QStringLiteral("--request"),    request.method,
                          QStringLiteral("--header"),     QStringLiteral("@-"),
-                         QStringLiteral("--header"),     CurlHeader(request.contentTypeHeader),
+                         QStringLiteral("--header"),     CurlHeaderLine(request.contentType),
                          QStringLiteral("--data-binary")};
     // The "@" that comes next, to which the launch appends the body's file name.
     command.input.extraInputArgument = command.arguments.size();
     command.arguments += {QStringLiteral("@"), request.url};
-    command.input.standardInput = CurlHeader(request.appIdHeader).toUtf8() + '\n' +
-                                  CurlHeader(request.secretHeader).toUtf8() + '\n';
+    command.input.standardInput = CurlHeaderLine(request.appId).toUtf8() + '\n' +
+                                  CurlHeaderLine(request.secret).toUtf8() + '\n';
     command.input.extraInput = request.body.toUtf8();
     return command;
 }

@@ -28,11 +28,12 @@ struct CurlCommand
 // How curl is asked to send `request`.
 CurlCommand CurlCommandFor(const PushRequest& request);
 
-// A header line as curl must be given it. curl leaves out a custom header whose value is empty
-// or blank ("name:"), taking it as a wish to drop one of its own headers; "name;" is its way to
-// send the header with an empty value. A NUL, CR or LF cannot travel in a header line and is left
-// out (on standard input a line break would start another header).
-QString CurlHeader(const QString& header);
+// A header's line as curl must be given it: the name, a colon and the value. curl leaves out a
+// custom header whose value is empty or blank ("name:"), taking it as a wish to drop one of its
+// own headers; "name;" is its way to send the header with an empty value. A NUL, CR or LF cannot
+// travel in a header line and is left out (on standard input a line break would start another
+// header).
+QString CurlHeaderLine(const HttpHeader& header);
 
 // Starts curl, found by FindCurl (CurlLocation.h), with the request and returns at once;
 // nothing is reported if that fails.

@@ -33,9 +33,9 @@ PushRequest MakePushRequest(const Credentials& credentials, const NotificationTe
     PushRequest request;
     request.method = QStringLiteral("POST");
     request.url = QLatin1String(ApiBaseUrl) + QStringLiteral("/push/all");
-    request.appIdHeader = QStringLiteral("x-tellwisp-appid:") + credentials.appId;
-    request.secretHeader = QStringLiteral("x-tellwisp-secret:") + credentials.secret;
-    request.contentTypeHeader = QStringLiteral("Content-Type: application/json");
+    request.appId = {QStringLiteral("x-tellwisp-appid"), credentials.appId};
+    request.secret = {QStringLiteral("x-tellwisp-secret"), credentials.secret};
+    request.contentType = {QStringLiteral("Content-Type"), QStringLiteral(" application/json")};
     request.body = PushBody(texts);
     return request;
 }

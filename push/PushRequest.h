@@ -10,15 +10,22 @@ namespace tellwisp {
 
 inline constexpr char ApiBaseUrl[] = "https://api.tellwisp.com";
 
+// One header: its line is the name, a colon and the value, as the design writes each.
+struct HttpHeader
+{
+    QString name;
+    QString value;
+};
+
 struct PushRequest
 {
     QString method; // "POST"
     QString url;    // ApiBaseUrl + "/push/all"
-    // The header lines, sent in this order; the secret's never goes on a command line.
-    QString appIdHeader;
-    QString secretHeader;
-    QString contentTypeHeader;
-    QString body; // the JSON body
+    // The headers, sent in this order; the secret's never goes on a command line.
+    HttpHeader appId;       // "x-tellwisp-appid", the App ID
+    HttpHeader secret;      // "x-tellwisp-secret", the secret
+    HttpHeader contentType; // "Content-Type", " application/json" (the design has a blank)
+    QString body;           // the JSON body
 };
 
 // The notification's texts as the composer holds them; URL fields already completed, line

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Installs what the benchmarks need, builds them and runs them under a private X server:
-# start-up time and memory against a minimal window with the same controls, the Send Push
-# latency against the same curl command started directly (and from a minimal window), a burst
-# of presses, the CPU shares of the window and of curl's stand-in on one core, and a huge paste
-# against a plain clipboard fetch.
-# See bench/README.md.
+# Installs what the benchmarks need, builds them (the build preset bench, in build/) and runs
+# them under a private X server: the start-up counted in instructions under callgrind against
+# a minimal window with the same controls, which gates; then the wall-clock ones: start-up time
+# and memory against that window, the Send Push latency against the same curl command started
+# directly (and from a minimal window), a burst of presses, the CPU shares of the window and of
+# curl's stand-in on one core, and a huge paste against a plain clipboard fetch. Each prints its
+# figures after the machine's facts. See bench/README.md.
 #
-#   scripts/bench.sh [RUNS]      RUNS: samples a figure, 15 when not given
-#   scripts/bench.sh --build     builds them only (CI, so that a change that breaks one fails)
-#
-# BENCH_BUILD_DIR names the build folder (build by default).
+#   scripts/bench.sh [RUNS]       RUNS: samples a wall-clock figure, 15 when not given; any
+#                                 benchmark that fails its checks or the instruction target
+#                                 ends the script with status 1
+#   scripts/bench.sh --ci [RUNS]  CI: only the instruction count gates; the wall-clock
+#                                 benchmarks (3 samples unless given) print their figures,
+#                                 whatever they are
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/lib/xvfb.sh
@@ -17,17 +20,16 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --bench
 
-build_only=0
-if [ "${1:-}" = --build ]; then
-    build_only=1
+ci=0
+if [ "${1:-}" = --ci ]; then
+    ci=1
     shift
 fi
-runs=${1:-15}
-build=${BENCH_BUILD_DIR:-build}
-cmake --preset test -B "$build" >/dev/null # the capture server
-cmake --build "$build" -j"$(nproc)" --target tellwisp-benchmarks
-[ "$build_only" -eq 0 ] || exit 0
-bin=$(cd "$build" && pwd)
+runs=${1:-$((ci ? 3 : 15))}
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake --preset test >/dev/null # with the tests: the capture server
+cmake --build --preset bench
+bin=$PWD/build
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tellwisp-bench.XXXXXX")
 # The program learns its folder from the kernel, with every link resolved.
@@ -100,10 +102,27 @@ echo "Scheduler: kernel $(uname -r), automatic task groups $autogroups," \
     "CPU cgroup $(sed -n 's/^0:://p' /proc/self/cgroup)"
 echo
 
+# The gate: a count of instructions repeats on a shared machine, where times do not.
+mkdir -p "$work/callgrind"
+"$bin/bench/tellwisp-bench-startup" --callgrind "$work/callgrind" --runs 3 \
+    "$work/app/TellwispSender" "$work/app/tellwisp-bench-minimal-window"
+echo
+
+# The wall-clock figures. In CI they are printed and do not gate: a shared machine's load moves
+# them further than their targets.
+wall_clock() {
+    local status=0
+    "$@" || status=$?
+    if [ "$status" -ne 0 ] && [ "$ci" -eq 1 ]; then
+        echo "bench: ${1##*/} ended with status $status (wall-clock: not a gate)"
+        status=0
+    fi
+    return "$status"
+}
 # One start differs from the next by a few milliseconds: ten times the samples keep the medians
 # within about 1 %.
-"$bin/bench/tellwisp-bench-startup" --runs "$((runs * 10))" "$work/app/TellwispSender" \
-    "$work/app/tellwisp-bench-minimal-window"
+wall_clock "$bin/bench/tellwisp-bench-startup" --runs "$((runs * 10))" \
+    "$work/app/TellwispSender" "$work/app/tellwisp-bench-minimal-window"
 echo
 # The credentials file far over its bound, 100 MB and 4 GB (sparse), with the keys at its end,
 # against a normal one: each program takes its file as unset and asks about it.
@@ -117,7 +136,7 @@ printf '[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n' >"$work/ini-normal/TellwispS
     >"$work/ini-100mb/TellwispSender.ini"
 truncate -s 4G "$work/ini-4gb/TellwispSender.ini"
 printf '%s' "$keys" >>"$work/ini-4gb/TellwispSender.ini"
-"$bin/bench/tellwisp-bench-startup" --runs "$((runs * 4))" --any-window --differences \
+wall_clock "$bin/bench/tellwisp-bench-startup" --runs "$((runs * 4))" --any-window --differences \
     --target-ms 100 --target-mib 5 "$work/ini-normal/TellwispSender" \
     "$work/ini-100mb/TellwispSender" "$work/ini-4gb/TellwispSender"
 # The largest file still read, 1 MiB with the keys at its end, against a normal one: both show
@@ -129,16 +148,16 @@ done
 cp "$work/app/TellwispSender.ini" "$work/ini-set-up/"
 { printf ';'; head -c $((1048576 - 1 - ${#keys})) /dev/zero | tr '\0' ' '; printf '%s' "$keys"; } \
     >"$work/ini-1mib/TellwispSender.ini"
-"$bin/bench/tellwisp-bench-startup" --runs "$((runs * 4))" --differences --target-ms 100 \
+wall_clock "$bin/bench/tellwisp-bench-startup" --runs "$((runs * 4))" --differences --target-ms 100 \
     --target-mib 5 "$work/ini-set-up/TellwispSender" "$work/ini-1mib/TellwispSender"
 rm -rf "$work/ini-normal" "$work/ini-100mb" "$work/ini-4gb" "$work/ini-set-up" "$work/ini-1mib"
 echo
-"$bin/bench/tellwisp-bench-send" --runs "$runs" --program "$work/app/TellwispSender" \
+wall_clock "$bin/bench/tellwisp-bench-send" --runs "$runs" --program "$work/app/TellwispSender" \
     --floor "$work/app/tellwisp-bench-minimal-send" --direct-curl "$bin/bench/tellwisp-bench-direct-curl" \
     --handler-bench "$bin/bench/tellwisp-bench-send-handler" --requests "$work/requests" \
     --app-id "$app_id" --secret "$secret" --message 'Benchmark notification' \
     --server-pid "$capture_pid"
 echo
-"$bin/bench/tellwisp-bench-cpu-share"
+wall_clock "$bin/bench/tellwisp-bench-cpu-share"
 echo
-"$bin/bench/tellwisp-bench-paste" --floor "$bin/bench/tellwisp-bench-minimal-paste" --runs "$runs"
+wall_clock "$bin/bench/tellwisp-bench-paste" --floor "$bin/bench/tellwisp-bench-minimal-paste" --runs "$runs"

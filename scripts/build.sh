@@ -3,5 +3,6 @@
 # program alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake --preset test
-cmake --build build -j"$(nproc)"
+cmake --build --preset test

@@ -35,7 +35,7 @@ run_optional=(
 # The tests, beside the above
 packages=(
     xvfb xauth xdotool x11-utils imagemagick # real-window tests and their screenshots
-    python3                   # the real-window tests read the window's design table
+    python3                   # the window's design table; the guides' paths (Docs.paths)
     binutils-mingw-w64-x86-64 # checks the Windows resource script
     clang                     # fuzzing
     dpkg-dev                  # the package's dependencies (dpkg-shlibdeps)
@@ -55,6 +55,7 @@ optional=(
 bench_packages=(
     xvfb xauth xdotool                          # a private X server; typing the message
     libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev # the drivers watch and click through X
+    valgrind                                    # the start-up counted in instructions
 )
 
 wanted=("${run_packages[@]}")

@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: a short run of each fuzzer, the unit,
-# window and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer, then every
-# test (real-window ones included) on the normal build, whose summary closes the output.
+# Installs what is missing, builds, and runs every test: each fuzzer for a bounded time, the
+# unit, window and end-to-end tests under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# every test (real-window ones included) on the normal build, whose summary closes the output.
+# What each builds and runs is in CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
-scripts/build.sh
-
-# A short bounded run of each fuzzer
-scripts/fuzz.sh 30
-
-cmake --preset sanitize
-cmake --build build-sanitize -j"$(nproc)"
-ctest --test-dir build-sanitize --output-on-failure -j2 -LE acceptance
-
-ctest --test-dir build --output-on-failure -j2
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake --workflow --preset fuzz
+cmake --workflow --preset sanitize
+cmake --workflow --preset test

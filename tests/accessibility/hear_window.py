@@ -6,10 +6,14 @@ it line by line (to a file it would write blocks), and reads what Orca speaks fr
 "SPEECH OUTPUT" lines. Keys are typed with xdotool, as a person would. Each step waits for
 Orca's own log lines, never for a fixed time; every wait is bounded. Each failed expectation is
 printed; the exit status is 1 if any failed.
+
+What Orca must say is not written here: it is the table in docs/accessibility.md, one column for
+each Orca version, so that the guide and the test cannot say different things.
 """
 
 import argparse
 import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -29,6 +33,29 @@ COUNT = re.compile(r"(\d+) characters? left")
 # Orca's last line before it handles events, keys among them: Orca 43's, then Orca 48's.
 FLAT_REVIEW = re.compile(r"Handler is .*flat review", re.IGNORECASE)
 READY = re.compile(r"ORCA: Starting (ATSPI registry|Atspi main event loop)")
+GUIDE = pathlib.Path(__file__).resolve().parents[2] / "docs" / "accessibility.md"
+
+
+def read_speech(version):
+    """The guide's table of what Orca says, for this Orca version: each moment's texts in
+    order, by the moment's name. A version between two columns takes the older one's."""
+    rows = [line.strip().strip("|").split("|") for line in GUIDE.read_text().splitlines()
+            if line.startswith("| Moment |") or line.startswith("| `")]
+    header, *rows = rows
+    columns = {int(m.group(1)): i for i, cell in enumerate(header)
+               if (m := re.search(r"Orca (\d+)", cell))}
+    if not columns or not rows:
+        sys.exit(f"hear_window: no table of what Orca says in {GUIDE}")
+    older = [v for v in columns if v <= version]
+    column = columns[max(older) if older else min(columns)]
+    speech = {}
+    for row in rows:
+        name = re.fullmatch(r"\s*`(\w+)`\s*", row[0])
+        texts = re.findall(r'"([^"]*)"', row[column])
+        if not name or not texts:
+            sys.exit(f"hear_window: a row of {GUIDE} does not read: {'|'.join(row)}")
+        speech[name.group(1)] = texts
+    return speech
 
 
 class OrcaLog:
@@ -108,7 +135,7 @@ def orca_version():
     return int(orca_platform.version.split(".")[0])
 
 
-def start(log, version):
+def start(log, speech):
     mark = 0
     expect(log.wait_to_say("Screen reader on", mark), "Orca did not start")
     # Keys typed before Orca listens to them would be lost or read out of turn.
@@ -116,19 +143,16 @@ def start(log, version):
         log.wait_for(lambda lines: any(READY.search(line) for line in lines), mark),
         "Orca did not finish starting",
     )
-    # Orca finds the window that has the focus and reads it with its focused control.
-    expect(
-        log.wait_to_say("Tellwisp Sender 1.2 frame", mark),
-        f"Orca did not read the window; it said {log.spoken(mark)}",
-    )
-    # Orca 43 reads the memo with its label, the counter; Orca 48 by its name, and says its
-    # count in Where Am I.
-    memo = f"Notification text: {MESSAGE_MAX} characters left text" if version < 48 else (
-        "Notification text text")
-    expect(
-        log.wait_to_say(memo, mark),
-        f"Orca did not read the focused memo as '{memo}'; it said {log.spoken(mark)}",
-    )
+    # Orca finds the window that has the focus and reads it with its focused control, each
+    # text after the one before.
+    for words in speech["start"]:
+        if not expect(
+            log.wait_to_say(words, mark),
+            f"at start Orca did not say '{words}'; it said {log.spoken(mark)}",
+        ):
+            return
+        mark = next(i for i in range(mark, len(log.lines))
+                    if (m := SPOKEN.search(log.lines[i])) and words in m.group(1)) + 1
 
 
 WORDS = "Hello from the screen reader test typing on towards the limit of the memo "
@@ -155,13 +179,13 @@ def type_letters(log, memo_text, count):
         )
 
 
-def type_to_the_limit(log, memo_text):
+def type_to_the_limit(log, memo_text, speech):
     """Types the memo full and two keys more."""
     mark = log.mark()
     type_letters(log, memo_text, MESSAGE_MAX - len(memo_text))
     # 20, 10 and 0 left, then 0 left for each refused key; nothing else. Each refused key waits
     # for its count: Orca 48 says a message once for two alike that wait in its queue.
-    expected = [f"Notification text: {left} characters left" for left in (20, 10, 0, 0, 0)]
+    expected = [speech["count"][0].format(left=left) for left in (20, 10, 0, 0, 0)]
     complete = True
     for told in range(len(expected) - 2, len(expected) + 1):
         complete = complete and log.wait_for(
@@ -169,24 +193,25 @@ def type_to_the_limit(log, memo_text):
         )
         if told < len(expected):
             type_letters(log, memo_text, 1)
-    said = [s.rstrip(".").replace("notification ", "", 1) for s in counts_said(log.spoken(mark))]
+    said = [s.rstrip(".") for s in counts_said(log.spoken(mark))]
     expect(
         complete and said == expected,
         f"while typing to the limit Orca said the counts {said}, not {expected}",
     )
 
 
-def expect_count(log, start, left, what):
-    """Expects Orca to have said the memo's count since `start`, as `left`, and no other."""
+def expect_count(log, start, words, left, what):
+    """Expects Orca to have said the memo's count since `start` in `words`, as `left`, and no
+    other."""
     expect(
-        log.wait_to_say(f"Notification text: {left} characters left", start),
-        f"{what} did not say the count {left}; it said {log.spoken(start)}",
+        log.wait_to_say(words.format(left=left), start),
+        f"{what} did not say '{words.format(left=left)}'; it said {log.spoken(start)}",
     )
     counts = {int(m.group(1)) for said in log.spoken(start) for m in COUNT.finditer(said)}
     expect(counts == {left}, f"{what} said the counts {sorted(counts)}, not only {left}")
 
 
-def where_am_i(log, memo_text, left):
+def where_am_i(log, memo_text, left, speech):
     mark = log.mark()
     keys("KP_Enter")
     expect(
@@ -196,7 +221,7 @@ def where_am_i(log, memo_text, left):
         ),
         "KP_Enter did not ask Orca where am I",
     )
-    expect_count(log, mark, left, "Where Am I in the memo")
+    expect_count(log, mark, speech["where_am_i"][0], left, "Where Am I in the memo")
     # It reads the line of the memo that holds the cursor: the last.
     expect(
         log.wait_to_say(memo_text[-20:], mark),
@@ -204,7 +229,7 @@ def where_am_i(log, memo_text, left):
     )
 
 
-def detailed_where_am_i(log, memo_text, left):
+def detailed_where_am_i(log, memo_text, left, speech):
     mark = log.mark()
     # Twice within Orca's double-click time.
     keys("KP_Enter", "KP_Enter")
@@ -228,7 +253,7 @@ def detailed_where_am_i(log, memo_text, left):
         log.wait_to_say(memo_text[-20:], detailed),
         f"detailed Where Am I did not read the memo; it said {log.spoken(detailed)}",
     )
-    expect_count(log, detailed, left, "detailed Where Am I")
+    expect_count(log, detailed, speech["where_am_i"][0], left, "detailed Where Am I")
     errors = [line for line in log.lines[detailed:] if "Traceback" in line or "Error:" in line]
     expect(not errors, f"Orca failed during the detailed Where Am I: {errors}")
 
@@ -271,13 +296,13 @@ def flat_review(log, version):
     return read
 
 
-def check_flat_review(read, app_id):
-    expect(
-        read[:1] == ["Notification text: 0 characters left"],
-        f"flat review's first line is {read[:1]}",
-    )
-    expect(f"App ID {app_id}" in read, f"flat review has no line 'App ID {app_id}': {read}")
-    expect("Secret set" in read, f"flat review has no line 'Secret set': {read}")
+def check_flat_review(read, app_id, speech):
+    first = speech["flat_review_first"]
+    expect(read[:1] == first, f"flat review's first line is {read[:1]}, not {first}")
+    for words in (w.format(app_id=app_id) for w in speech["flat_review"]):
+        expect(words in read, f"flat review has no line '{words}': {read}")
+    last = speech["flat_review_last"]
+    expect(read[-1:] == last, f"flat review's last line is {read[-1:]}, not {last}")
     for line in read:
         for words in ("characters left", "App ID", "AppID", "Secret", "Notification Text"):
             expect(
@@ -287,17 +312,9 @@ def check_flat_review(read, app_id):
         expect("Tellwisp" not in line, f"flat review reads a caption: '{line}'")
 
 
-def reset(log):
+def reset(log, speech):
     # Reset Fields is six stops on in the window's tab order (the hidden fields take none).
-    stops = [
-        "Long Text",
-        "Open URL",
-        "Own Icon",
-        "Custom Notification Title",
-        "Picture In Notification",
-        "Reset Fields",
-    ]
-    for stop in stops:
+    for stop in speech["tab_stops"]:
         mark = log.mark()
         keys("Tab")
         if not expect(
@@ -306,7 +323,7 @@ def reset(log):
             return
     mark = log.mark()
     keys("space")
-    expect_count(log, mark, MESSAGE_MAX, "Reset Fields")
+    expect_count(log, mark, speech["reset"][0], MESSAGE_MAX, "Reset Fields")
 
 
 def main():
@@ -317,7 +334,7 @@ def main():
     parser.add_argument("--secret", required=True)
     options = parser.parse_args()
 
-    version = orca_version()
+    speech = read_speech(orca_version())
     log = OrcaLog(options.log)
     orca = subprocess.Popen(
         ["orca", "--disable", "braille", "--disable", "braille-monitor",
@@ -327,15 +344,15 @@ def main():
     memo_text = []
     try:
         steps = [
-            lambda: start(log, version),
+            lambda: start(log, speech),
             # Where Am I between the counts told while typing: the count it says is read then.
             lambda: type_letters(log, memo_text, 5),
-            lambda: where_am_i(log, "".join(memo_text), MESSAGE_MAX - 5),
-            lambda: type_to_the_limit(log, memo_text),
-            lambda: where_am_i(log, "".join(memo_text), 0),
-            lambda: detailed_where_am_i(log, "".join(memo_text), 0),
-            lambda: check_flat_review(flat_review(log, version), options.app_id),
-            lambda: reset(log),
+            lambda: where_am_i(log, "".join(memo_text), MESSAGE_MAX - 5, speech),
+            lambda: type_to_the_limit(log, memo_text, speech),
+            lambda: where_am_i(log, "".join(memo_text), 0, speech),
+            lambda: detailed_where_am_i(log, "".join(memo_text), 0, speech),
+            lambda: check_flat_review(flat_review(log, orca_version()), options.app_id, speech),
+            lambda: reset(log, speech),
         ]
         for step in steps:
             try:

@@ -104,6 +104,10 @@ void CurlDispatchTest::commandKeepsSecretAndBodyOffTheCommandLine_data()
     QTest::addRow("empty values") << Credentials{QString(), QString()}
                                   << QStringLiteral("x-tellwisp-appid;")
                                   << QStringLiteral("x-tellwisp-secret;");
+    // Blank is empty to curl: "name:" and blanks would drop the header.
+    QTest::addRow("blank values") << Credentials{QStringLiteral(" "), QStringLiteral(" \t ")}
+                                  << QStringLiteral("x-tellwisp-appid;")
+                                  << QStringLiteral("x-tellwisp-secret;");
     QTest::addRow("value starting like an option")
         << Credentials{QStringLiteral("--output=/tmp/x"), QStringLiteral("@/etc/passwd")}
         << QStringLiteral("x-tellwisp-appid:--output=/tmp/x")

@@ -149,33 +149,36 @@ void PushRequestTest::composesBody()
 void PushRequestTest::makesRequest_data()
 {
     QTest::addColumn<Credentials>("credentials");
-    QTest::addColumn<QString>("appIdHeader");
-    QTest::addColumn<QString>("secretHeader");
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<QString>("secret");
 
     QTest::addRow("typical") << Credentials{QStringLiteral("a1b2"), QStringLiteral("s3cr3t")}
-                             << "x-tellwisp-appid:a1b2"
-                             << "x-tellwisp-secret:s3cr3t";
-    QTest::addRow("empty credentials") << Credentials{} << "x-tellwisp-appid:"
-                                       << "x-tellwisp-secret:";
+                             << "a1b2"
+                             << "s3cr3t";
+    QTest::addRow("empty credentials") << Credentials{} << ""
+                                       << "";
     QTest::addRow("zero and blanks kept")
-        << Credentials{QStringLiteral("0"), QStringLiteral(" s ")} << "x-tellwisp-appid:0"
-        << "x-tellwisp-secret: s ";
+        << Credentials{QStringLiteral("0"), QStringLiteral(" s ")} << "0"
+        << " s ";
 }
 
 void PushRequestTest::makesRequest()
 {
     QFETCH(Credentials, credentials);
-    QFETCH(QString, appIdHeader);
-    QFETCH(QString, secretHeader);
+    QFETCH(QString, appId);
+    QFETCH(QString, secret);
 
     const NotificationTexts texts{QStringLiteral("Hi \"you\""), {}, {}, {}, {}, {}};
     const PushRequest request = MakePushRequest(credentials, texts);
 
     QCOMPARE(request.method, QStringLiteral("POST"));
     QCOMPARE(request.url, QStringLiteral("https://api.tellwisp.com/push/all"));
-    QCOMPARE(request.appIdHeader, appIdHeader);
-    QCOMPARE(request.secretHeader, secretHeader);
-    QCOMPARE(request.contentTypeHeader, QStringLiteral("Content-Type: application/json"));
+    QCOMPARE(request.appId.name, QStringLiteral("x-tellwisp-appid"));
+    QCOMPARE(request.appId.value, appId);
+    QCOMPARE(request.secret.name, QStringLiteral("x-tellwisp-secret"));
+    QCOMPARE(request.secret.value, secret);
+    QCOMPARE(request.contentType.name, QStringLiteral("Content-Type"));
+    QCOMPARE(request.contentType.value, QStringLiteral(" application/json"));
     const QString body =
         QStringLiteral(R"({"platform":1, "msg":"Hi \"you\"", "payload":{"largeIcon":"", )"
                        R"("customNotificationTitle":"", "BigPictureStyle":"true", "imgUrl":"", )"
