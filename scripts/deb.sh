@@ -108,6 +108,7 @@ epoch=$(dpkg-parsechangelog -l debian/changelog -STimestamp)
 export SOURCE_DATE_EPOCH=$epoch
 source_dir=$out/source/tellwisp-sender-$upstream
 mkdir -p "$source_dir"
+# shellcheck disable=SC2016 # the list's own shell expands it
 git ls-files -z --cached --others --exclude-standard |
     xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
     tar --null -T - -cf - | tar -xf - -C "$source_dir"
@@ -146,13 +147,12 @@ build_log=$out/sbuild.log
     echo "deb.sh: sbuild failed for $release (log: $build_log)" >&2
     exit 1
 }
-changes=$out/tellwisp-sender_${version}_$arch.changes
-grep -A3 '^Lintian:' "$build_log" || true
-log "built $(cd "$out" && ls ./*.deb | tr '\n' ' ')"
+grep '^Lintian:' "$build_log" || true
+debs=("$out"/*.deb)
+log "built ${debs[*]##*/}"
 
 # The autopkgtests against these packages, in a fresh root. A buildd root's package lists are
 # emptied, so apt fetches them first.
-debs=("$out"/*.deb)
 status=0
 autopkgtest --output-dir "$out/autopkgtest" --setup-commands='apt-get update' \
     "$dsc" "${debs[@]}" -- unshare --release="$release" --arch="$arch" --tarball="$tarball" \

@@ -44,6 +44,7 @@ start_installed_program() {
             XDG_RUNTIME_DIR="$TW_DIR/runtime" CURL_HOME="$TW_DIR/curlhome" QT_QPA_PLATFORM=xcb \
             LANG=C.UTF-8 PATH="$TW_DIR/bin" "$TW_PROGRAM"
     ) >"$TW_DIR/program.log" 2>&1 &
+    # shellcheck disable=SC2034 # lib.sh waits for it and stops it
     TW_PROGRAM_PID=$!
 }
 
