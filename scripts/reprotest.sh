@@ -51,7 +51,8 @@ reprotest_command+=" --store-dir=/build/result -c \"$build\" tellwisp-sender \".
 build_dep="apt-get -q -y --no-install-recommends --build-profiles=nocheck build-dep"
 build_dep+=" /build/tellwisp-sender"
 # shellcheck disable=SC2016 # $1 is the root, for mmdebstrap's hooks
-mmdebstrap --variant=buildd --mode=unshare --include=reprotest,faketime,sudo,locales-all \
+mmdebstrap --variant=buildd --mode=unshare \
+    --include=reprotest,diffoscope-minimal,faketime,sudo,locales-all \
     --customize-hook='mkdir -p "$1/build"' \
     --customize-hook="copy-in $work/source/tellwisp-sender /build" \
     --customize-hook="chroot \"\$1\" $build_dep" \
