@@ -22,7 +22,8 @@ readonly TEMPLATE=$'[Tellwisp Keys]\r\nAppID=0\r\nSecret=0\r\n'
 # The folders above the scenario's own must let the user through.
 export TMPDIR=/tmp
 tw_init "$@"
-[[ -n $TW_INSTALLED ]] || tw_fail "this scenario checks the installed program: name it TellwispSender"
+[[ -n $TW_INSTALLED ]] ||
+    tw_fail "this scenario checks the installed program: name it TellwispSender"
 (($(id -u) == 0)) || tw_fail "starting the program as $TEST_USER needs root"
 tw_require xprop:x11-utils setpriv:util-linux
 
