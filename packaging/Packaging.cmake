@@ -1,6 +1,5 @@
-# Installed files beyond the program, and the packages CPack builds from them. Settings common
-# to every package come first; those of the Debian package are kept apart, so that another
-# generator (a ZIP for Windows) can share this file.
+# Installed files beyond the program, and the Windows zip that CPack builds from them. The Debian
+# package is built from debian/ by debhelper, which runs these install rules.
 
 set(TELLWISP_COMPONENT_ID com.tellwisp.Sender)
 set(TELLWISP_PACKAGE_NAME tellwisp-sender)
@@ -31,33 +30,18 @@ if(NOT WIN32)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${TELLWISP_COMPONENT_ID}.svg)
 
-    # The manual page and the changelog go compressed without a name or time stamp, so that
-    # the same sources give the same package.
+    # The manual page goes compressed without a name or time stamp, so that the same sources
+    # give the same package.
     find_program(TELLWISP_GZIP gzip REQUIRED)
-    set(compressed)
-    foreach(source resources/TellwispSender.1 packaging/changelog)
-        get_filename_component(name ${source} NAME)
-        add_custom_command(OUTPUT ${packaging_dir}/${name}.gz
-            COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source}
-                ${packaging_dir}/${name}
-            COMMAND ${TELLWISP_GZIP} -9nf ${packaging_dir}/${name}
-            DEPENDS ${source}
-            VERBATIM)
-        list(APPEND compressed ${packaging_dir}/${name}.gz)
-    endforeach()
-    add_custom_target(tellwisp_packaging_files ALL DEPENDS ${compressed})
+    add_custom_command(OUTPUT ${packaging_dir}/TellwispSender.1.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/resources/TellwispSender.1
+            ${packaging_dir}/TellwispSender.1
+        COMMAND ${TELLWISP_GZIP} -9nf ${packaging_dir}/TellwispSender.1
+        DEPENDS resources/TellwispSender.1
+        VERBATIM)
+    add_custom_target(tellwisp_packaging_files ALL DEPENDS ${packaging_dir}/TellwispSender.1.gz)
     install(FILES ${packaging_dir}/TellwispSender.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-    # The licence in the machine-readable copyright format: its text indented by one blank,
-    # an empty line written as " .".
-    file(READ LICENSE license)
-    string(REGEX REPLACE "^.*\n(Permission is hereby)" "\\1" license "${license}")
-    string(REGEX REPLACE "\n+$" "" license "${license}")
-    string(REPLACE "\n\n" "\n.\n" license "${license}")
-    string(REPLACE "\n" "\n " LICENSE_TEXT " ${license}")
-    configure_file(packaging/copyright.in ${packaging_dir}/copyright @ONLY)
-    set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${TELLWISP_PACKAGE_NAME})
-    install(FILES ${packaging_dir}/copyright ${packaging_dir}/changelog.gz DESTINATION ${doc_dir})
+    # The copyright file and the changelog are the Debian package's (debian/).
 
     # A stripped program (cpack, `cmake --install --strip`) also loses the compilers' notes,
     # which only name the compiler versions, as Debian's own packages do.
@@ -135,28 +119,6 @@ if(WIN32)
     list(PREPEND CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/SignStaging.cmake)
 endif()
 
-if(NOT WIN32)
-    set(CPACK_GENERATOR DEB)
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "For the owner of a mobile app registered with the Tellwisp push service:\n"
-        "in one window you write a notification, optionally with a long text, a web\n"
-        "address to open, an icon, a custom title or a picture, and Send Push hands\n"
-        "one HTTPS request for the service's push-to-all operation to curl. The\n"
-        "app's keys come from a credentials file in each user's configuration\n"
-        "folder.")
-    # CPack puts the summary before it as the synopsis.
-    string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
-    set(CPACK_DEBIAN_PACKAGE_SECTION net)
-    set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-    # The shared libraries' packages, from dpkg-shlibdeps; curl, which sends every push; and
-    # Qt's platform plugins, which the Qt GUI library only recommends but without which no
-    # window opens.
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "curl, qt6-qpa-plugins")
-    set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-endif()
-
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
 endif()
@@ -180,7 +142,8 @@ function(tellwisp_check_release_record file pattern)
             "version in project() gives packages of ${CPACK_PACKAGE_VERSION}: the two must agree.")
     endif()
 endfunction()
-tellwisp_check_release_record(packaging/changelog "^tellwisp-sender \\(([^)]*)\\)")
+# The Debian package's changelog: its version is this one with a Debian revision.
+tellwisp_check_release_record(debian/changelog "^tellwisp-sender \\(([^)]*)-[^-)]*\\)")
 tellwisp_check_release_record(resources/${TELLWISP_COMPONENT_ID}.metainfo.xml
     "<release version=\"([^\"]*)\"")
 tellwisp_check_release_record(resources/TellwispSender.1 "^\\.TH .*\"Tellwisp Sender ([^\"]*)\"")

@@ -10,7 +10,7 @@ else()
     execute_process(COMMAND git -C "${CPACK_TELLWISP_SOURCE_DIR}" log -1 --format=%ct
         OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     if(NOT epoch MATCHES "^[0-9]+$")
-        file(STRINGS "${CPACK_TELLWISP_SOURCE_DIR}/packaging/changelog" signatures
+        file(STRINGS "${CPACK_TELLWISP_SOURCE_DIR}/debian/changelog" signatures
             REGEX "^ -- .*>  ")
         list(GET signatures 0 latest)
         string(REGEX REPLACE "^ -- .*>  " "" latest "${latest}")

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what Tellwisp Sender needs on Debian 12 or 13 or Ubuntu: by default only what
-# building and running the program takes; with --test also everything the tests use, with
-# --bench what the benchmarks use. Packages already there are left alone, so this is quick
-# after the first run.
+# Installs what Tellwisp Sender needs on Debian 12 or 13 or Ubuntu, from the package's own lists
+# in debian/: by default what building and running the program takes (the build dependencies
+# under the nocheck profile, and what the package depends on and recommends); with --test also
+# everything the tests use (every build dependency, and the dependencies of the tests in
+# debian/tests/control), with --bench what the benchmarks use. Nothing is installed when all of
+# it is there already, so this is quick after the first run.
 #
 #   scripts/install-deps.sh [--test] [--bench]
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 with_tests=0
 with_bench=0
@@ -20,75 +23,61 @@ for option in "$@"; do
     esac
 done
 
-# Building and running the program
-run_packages=(
-    cmake g++ make pkg-config # build
-    qt6-base-dev libgl-dev    # Qt 6 Widgets
-    curl ca-certificates      # the program sends through curl
-    fonts-dejavu-core         # a sans-serif font for the window
-)
-run_optional=(
-    qt6-qpa-plugins # the X11 and offscreen platforms, where a release packs them apart
-    qt6-wayland     # native Wayland windows
-)
+# What only the development scripts use, beyond the package's own lists: the fuzzers' clang and
+# runtime, the compiler cache of CI, and the other desktops' themes of the layout tests.
+development=(clang libclang-rt-dev ccache qt6ct qt6-gtk-platformtheme)
+# The benchmarks' drivers watch and click through X; valgrind counts the start-up's
+# instructions.
+bench=(xvfb xauth xdotool libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev valgrind)
 
-# The tests, beside the above
-packages=(
-    xvfb xauth xdotool x11-utils imagemagick # real-window tests and their screenshots
-    python3                   # the window's design table; the guides' paths (Docs.paths)
-    binutils-mingw-w64-x86-64 # checks the Windows resource script
-    clang                     # fuzzing
-    dpkg-dev                  # the package's dependencies (dpkg-shlibdeps)
-    git                       # the package tests take the files and their times from git
-    desktop-file-utils appstream lintian # validating the package
-    dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi # reading the window over AT-SPI
-    qt6ct qt6-gtk-platformtheme # the window under other desktop palettes and fonts
-    orca speech-dispatcher    # what the Orca screen reader says of the window
-    weston                    # a Wayland compositor for the program's Wayland windows
-    ccache                    # CI keeps compiled objects between its runs
-)
-optional=(
-    libclang-rt-dev # libFuzzer's runtime; its package name differs between releases
-)
+# control_field FILE FIELD...: the named fields of every stanza of a control file as one
+# dependency list, without comment lines, substitution variables, the package itself and
+# autopkgtest's @.
+control_field() {
+    local file=$1
+    shift
+    awk -v fields="$*" '
+        BEGIN { n = split(tolower(fields), wanted, " ") }
+        /^#/ { next }
+        /^[^ \t]/ {
+            take = 0
+            name = tolower(substr($0, 1, index($0, ":") - 1))
+            for (i = 1; i <= n; i++) if (name == wanted[i]) take = 1
+            if (take) { sub(/^[^:]*:/, ""); printf "%s,", $0 }
+            next
+        }
+        take { printf "%s,", $0 }' "$file" |
+        tr '\n\t' '  ' | tr ',' '\n' | sed -e 's/^ *//' -e 's/ *$//' |
+        grep -vE '^$|^\$\{|^@$|^tellwisp-sender$' | sort -u | paste -sd, - | sed 's/,/, /g'
+}
 
-# The benchmarks, beside what the program needs
-bench_packages=(
-    xvfb xauth xdotool                          # a private X server; typing the message
-    libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev # the drivers watch and click through X
-    valgrind                                    # the start-up counted in instructions
-)
-
-wanted=("${run_packages[@]}")
-wanted_optional=("${run_optional[@]}")
+build_dep=(build-dep ./)
+satisfy=$(control_field debian/control Depends Recommends)
+extra=()
 if [ "$with_tests" -eq 1 ]; then
-    wanted+=("${packages[@]}")
-    wanted_optional+=("${optional[@]}")
+    satisfy="$satisfy, $(control_field debian/tests/control Depends)"
+    extra+=("${development[@]}")
+else
+    build_dep=(build-dep --build-profiles=nocheck ./)
 fi
-[ "$with_bench" -eq 0 ] || wanted+=("${bench_packages[@]}")
+[ "$with_bench" -eq 0 ] || extra+=("${bench[@]}")
+[ ${#extra[@]} -eq 0 ] || satisfy="$satisfy, $(printf '%s, ' "${extra[@]}" | sed 's/, $//')"
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
-
-missing=()
-for package in "${wanted[@]}"; do
-    installed "$package" || missing+=("$package")
-done
-# An optional package that this release does not have is no reason to update the lists.
-missing_optional=()
-for package in "${wanted_optional[@]}"; do
-    installed "$package" || ! apt-cache show "$package" >/dev/null 2>&1 ||
-        missing_optional+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_optional[@]} -eq 0 ] && exit 0
+apt_options=(-o DPkg::Lock::Timeout=600 -q -y --no-install-recommends)
+# Whether apt, as it knows the archive now, would install nothing more.
+satisfied() {
+    local plan
+    plan=$({
+        apt-get "${apt_options[@]}" -s "${build_dep[@]}" &&
+            apt-get "${apt_options[@]}" -s satisfy "$satisfy"
+    } 2>/dev/null) || return 1
+    ! grep -q '^Inst ' <<<"$plan"
+}
+satisfied && exit 0
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-for package in "${wanted_optional[@]}"; do
-    if ! installed "$package" && apt-cache show "$package" >/dev/null 2>&1; then
-        missing+=("$package")
-    fi
-done
-[ ${#missing[@]} -eq 0 ] ||
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
-        "${missing[@]}"
+"${sudo[@]}" apt-get "${apt_options[@]}" "${build_dep[@]}"
+"${sudo[@]}" apt-get "${apt_options[@]}" satisfy "$satisfy"

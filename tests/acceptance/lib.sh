@@ -8,6 +8,9 @@
 # `tw_prepare` instead and start a compositor of their own), a temporary folder with a
 # copy of the program (which reads TellwispSender.ini beside its executable) and a CURL_HOME
 # whose .curlrc sends api.tellwisp.com to the capture server and trusts its certificate.
+# A program named without a folder (TellwispSender) is the installed one: it runs where the
+# search path finds it, as a desktop starts it, and reads the credentials of the scenario's
+# home folder (~/.config/tellwisp-sender/TellwispSender.ini) instead.
 # Everything started here is stopped on exit; on failure a screenshot of the screen and the
 # logs go to the artifacts folder as <scenario>.png and <scenario>.log.
 #
@@ -86,7 +89,13 @@ tw_prepare() {
         echo "usage: $0 TellwispSender tellwisp-capture-server [artifacts-folder]" >&2
         exit 2
     fi
-    TW_PROGRAM_SOURCE=$(realpath "$1")
+    if [[ $1 == */* ]]; then
+        TW_PROGRAM_SOURCE=$(realpath "$1")
+        TW_INSTALLED=''
+    else
+        TW_PROGRAM_SOURCE=$(command -v "$1") || tw_fail "no $1 on the search path"
+        TW_INSTALLED=1
+    fi
     TW_CAPTURE_SERVER=$(realpath "$2")
     TW_ARTIFACTS=${3:-$PWD/acceptance-artifacts}
     TW_SCENARIO=$(basename "$0" .sh)
@@ -107,8 +116,15 @@ tw_prepare() {
 
     mkdir -p "$TW_DIR/app" "$TW_DIR/home" "$TW_DIR/runtime" "$TW_DIR/curlhome" "$TW_DIR/requests"
     chmod 700 "$TW_DIR/runtime"
-    cp "$TW_PROGRAM_SOURCE" "$TW_DIR/app/TellwispSender"
-    TW_APP_DIR=$TW_DIR/app
+    if [[ -n $TW_INSTALLED ]]; then
+        TW_PROGRAM=$TW_PROGRAM_SOURCE
+        TW_CREDENTIALS=$TW_DIR/home/.config/tellwisp-sender/TellwispSender.ini
+    else
+        TW_PROGRAM=$TW_DIR/app/TellwispSender
+        cp "$TW_PROGRAM_SOURCE" "$TW_PROGRAM"
+        TW_CREDENTIALS=$TW_DIR/app/TellwispSender.ini
+    fi
+    TW_APP_DIR=$(dirname "$TW_PROGRAM")
     TW_REQUESTS=$TW_DIR/requests
 }
 
@@ -221,10 +237,11 @@ tw_keysyms() {
     done
 }
 
-# Writes the credentials file beside the program copy.
+# Writes the credentials file beside the program copy, or the user's for the installed program.
 tw_write_credentials() {
+    mkdir -p "$(dirname "$TW_CREDENTIALS")"
     printf '[Tellwisp Keys]\r\nAppID=%s\r\nSecret=%s\r\n' "$TW_APP_ID" "$TW_SECRET" \
-        >"$TW_APP_DIR/TellwispSender.ini"
+        >"$TW_CREDENTIALS"
 }
 
 # Starts the capture server with the test certificate for the service's host
@@ -268,7 +285,7 @@ tw_start_program() {
         exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
             -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u SESSION_MANAGER -u XDG_CONFIG_HOME \
             -u DISPLAY -u WAYLAND_DISPLAY "${settings[@]}" \
-            "$TW_APP_DIR/TellwispSender" "${TW_PROGRAM_ARGUMENTS[@]}"
+            "$TW_PROGRAM" "${TW_PROGRAM_ARGUMENTS[@]}"
     ) >"$TW_DIR/program.log" 2>&1 &
     TW_PROGRAM_PID=$!
 }

@@ -59,8 +59,8 @@ tw_weston_options() {
 }
 
 # A plain background, so that the windows stand out in a screenshot; no panel, no on-screen
-# keyboard, no screen saver, and no fade-in: a picture taken while the shell still fades in has
-# no exact background colour to trim by. --debug lets weston-screenshooter take pictures; the "proto" log
+# keyboard, no screen saver; no fading in of the desktop nor of windows, which a screenshot
+# taken soon after the start would catch half-way. --debug lets weston-screenshooter take pictures; the "proto" log
 # scope writes every request a client makes into weston.log.
 tw_start_weston() {
     cat >"$TW_DIR/weston.ini" <<INI
@@ -73,6 +73,8 @@ background-color=0xff${TW_BACKGROUND#\#}
 panel-position=none
 locking=false
 startup-animation=none
+animation=none
+close-animation=none
 
 [input-method]
 path=
