@@ -4,8 +4,7 @@
 #   scripts/deb.sh bookworm|trixie
 #
 # - the release's clean root, made by mmdebstrap (buildd variant, unshare mode) and kept as a
-#   tarball in the cache folder (~/.cache/tellwisp-sender, or $TELLWISP_CACHE_DIR), named by a
-#   key of everything that goes into it;
+#   tarball in the cache folder (scripts/debian-root.sh);
 # - the source package, from the files of this checkout (those git tracks, and new ones it does
 #   not ignore) with the date of debian/changelog's newest entry on every file;
 # - sbuild (unshare mode) builds it in a copy of that root, with the tests of dh_auto_test, and
@@ -18,9 +17,8 @@
 # .buildinfo, the .changes, sbuild's log and autopkgtest's output folder (autopkgtest/, with its
 # summary file). TELLWISP_DEB_JOBS sets the build's parallel jobs (at most 6 by default).
 #
-# What the tools need is set up on first use: their Debian packages, and subordinate user and
-# group ids for the user that runs this (in /etc/subuid and /etc/subgid), which the unshare
-# modes map the roots' users to.
+# What the tools need is set up on first use: their Debian packages here, and the subordinate
+# user and group ids of the unshare modes in scripts/debian-root.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -50,52 +48,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
         "${missing[@]}"
 fi
-# The unshare modes map the root's users to a range of this user's subordinate ids.
-user=$(id -un)
-for file in /etc/subuid /etc/subgid; do
-    if ! grep -qs "^$user:" "$file"; then
-        # The first range that no other user has.
-        start=$(awk -F: 'BEGIN { s = 100000 } $2 + $3 > s { s = $2 + $3 } END { print s }' \
-            "$file" 2>/dev/null || echo 100000)
-        echo "$user:$start:65536" | "${sudo[@]}" tee -a "$file" >/dev/null
-        log "gave $user the ids $start-$((start + 65535)) in $file"
-    fi
-done
-
-# The root: the release from Debian's mirror with its updates and security fixes, as the users'
-# systems have them. Its key: the arguments below and the version of mmdebstrap.
-cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
-mkdir -p "$cache"
-cache=$(cd "$cache" && pwd)
-mirror=${TELLWISP_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-security=${TELLWISP_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+# The release's clean root, made once (and the subordinate ids its unshare mode needs).
+tarball=$(scripts/debian-root.sh "$release")
 arch=$(dpkg --print-architecture)
-root_arguments=(--variant=buildd --mode=unshare --architectures="$arch" "$release" -
-    "deb $mirror $release main"
-    "deb $mirror $release-updates main"
-    "deb $security $release-security main")
-key=$( (
-    dpkg-query -W -f='${Version}\n' mmdebstrap
-    printf '%s\n' "${root_arguments[@]}"
-) | sha256sum | cut -c1-12)
-tarball=$cache/deb-root-$release-$key.tar
-(
-    flock 9
-    [ -f "$tarball" ] && exit 0
-    log "making the root $tarball"
-    mmdebstrap "${root_arguments[@]}" >"$tarball.partial" 2>"$tarball.log" || {
-        tail -n 30 "$tarball.log" >&2
-        rm -f "$tarball.partial"
-        echo "deb.sh: mmdebstrap could not make the $release root (log: $tarball.log)" >&2
-        exit 1
-    }
-    mv "$tarball.partial" "$tarball"
-    # Roots of this release made with other settings are of no further use.
-    for old in "$cache"/deb-root-"$release"-*.tar; do
-        [ "$old" = "$tarball" ] || rm -f "$old" "${old%.tar}.tar.log"
-    done
-    log "made the root"
-) 9>"$cache/deb-root-$release.lock"
 
 # The source package. debian/changelog names its version; the upstream tarball holds the
 # project's files but debian/, whose own tarball the .dsc adds.

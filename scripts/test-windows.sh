@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Tellwisp Sender and its tests for Windows and runs the tests under Wine, on Debian 13
-# (elsewhere in the Debian 13 root that scripts/debian13-root.sh makes, whose downloads and
+# (elsewhere in the Debian 13 root that scripts/trixie-root.sh makes, whose downloads and
 # screenshots are then copied into build-windows/ here):
 #  1. the toolkit (Qt 6.8 for Windows) and curl.exe, each built once from Debian's sources and
 #     kept in a cache folder outside the project, keyed by the script that builds it;
@@ -45,10 +45,10 @@ results=('TellwispSender-*-win64.zip' 'TellwispSender-*-win64.msi' acceptance-ar
 # The toolkit is built with Debian 13's compilers and host tools, and tested under its Wine.
 # shellcheck disable=SC1091 # the system's own description
 if [ "$(. /etc/os-release && echo "${ID:-}-${VERSION_ID:-}")" != debian-13 ]; then
-    [ "$toolkit_only" -eq 0 ] || exec scripts/debian13-root.sh scripts/test-windows.sh --toolkit
+    [ "$toolkit_only" -eq 0 ] || exec scripts/trixie-root.sh scripts/test-windows.sh --toolkit
     status=0
-    scripts/debian13-root.sh scripts/test-windows.sh "$@" || status=$?
-    built=$(scripts/debian13-root.sh --copy-path)/build-windows
+    scripts/trixie-root.sh scripts/test-windows.sh "$@" || status=$?
+    built=$(scripts/trixie-root.sh --copy-path)/build-windows
     mkdir -p build-windows
     # shellcheck disable=SC2086 # the patterns are to match
     for made in "${results[@]}"; do

@@ -1,76 +1,62 @@
 #!/usr/bin/env bash
-# Runs a command of the project inside a Debian 13 ("trixie") root, made once with debootstrap
-# from the Debian mirror apt already uses (scripts/debian13-make-root.sh), and kept in the cache
-# folder (~/.cache/tellwisp-sender, or $TELLWISP_CACHE_DIR), keyed by the script that makes it,
-# like the Windows toolkit.
+# Runs a command of the project inside a Debian 13 ("trixie") root: the clean root that
+# scripts/debian-root.sh makes with mmdebstrap for the package's builds, unpacked once into the
+# cache folder (~/.cache/tellwisp-sender, or $TELLWISP_CACHE_DIR) beside its tarball and kept
+# there, so that what is installed in it stays (the Windows build's packages). It is entered
+# with unshare and chroot.
 #
-#   scripts/debian13-root.sh COMMAND [ARGUMENT...]
-#   scripts/debian13-root.sh --copy-path   # where this checkout's copy is, seen from here
+#   scripts/trixie-root.sh COMMAND [ARGUMENT...]
+#   scripts/trixie-root.sh --copy-path   # where this checkout's copy is, seen from here
 #
 # The command runs as root, in a copy of the project's files (those git tracks, and new ones it
 # does not ignore) at /work/NAME inside the root, NAME being this checkout's folder name, so that
 # checkouts of other names can use one root side by side; the copy's build folders stay there
 # between runs. TELLWISP_ROOT_COPY names the copy instead, for a second command of the same
 # checkout that runs beside the first. The copy is a git repository of its own, holding the files
-# as they are in one commit made at the time of this checkout's last one, since the package tests
-# take the list of files and the packages' file times from git. The cache folder is there too, at
-# the same place, so that what is built once inside the root (the Windows toolkit) is kept beside
-# the root. The mounts live in a mount namespace of their own, which ends with the command:
-# nothing stays mounted, whether the command passes or fails. /tmp is this system's own, so that X
-# displays and the package tests' lock are taken in turns with what runs outside the root (both
-# share one network namespace, where X servers listen).
+# as they are in one commit made at the time of this checkout's last one, since some tests take
+# the list of files and their times from git. The cache folder is there too, at the same place,
+# so that what is built once inside the root (the Windows toolkit) is kept beside the root. The
+# mounts live in a mount namespace of their own, which ends with the command: nothing stays
+# mounted, whether the command passes or fails. /tmp is this system's own, so that X displays are
+# taken in turns with what runs outside the root (both share one network namespace, where X
+# servers listen).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -gt 0 ] || {
-    echo "usage: scripts/debian13-root.sh COMMAND [ARGUMENT...] | --copy-path" >&2
+    echo "usage: scripts/trixie-root.sh COMMAND [ARGUMENT...] | --copy-path" >&2
     exit 2
 }
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
-if ! installed debootstrap; then
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
-    "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends \
-        debootstrap
-fi
-
 cache=${TELLWISP_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tellwisp-sender}
 mkdir -p "$cache"
 cache=$(cd "$cache" && pwd)
-root=$cache/debian13-root-$(sha256sum scripts/debian13-make-root.sh | cut -c1-12)
 copy=/work/${TELLWISP_ROOT_COPY:-$(basename "$PWD")}
+tarball=$(scripts/debian-root.sh trixie)
+name=$(basename "$tarball" .tar)
+root=$cache/${name/deb-root-/unpacked-root-}
 if [ "$1" = --copy-path ]; then
     echo "$root$copy"
     exit 0
 fi
 
-# The mirror this machine's apt uses for Debian itself.
-mirror=${TELLWISP_DEBIAN_MIRROR:-}
-if [ -z "$mirror" ]; then
-    mirror=$(sed -n 's/^URIs: *\(.*\/debian\/\?\)$/\1/p' /etc/apt/sources.list.d/*.sources \
-        2>/dev/null | head -n1)
-fi
-if [ -z "$mirror" ]; then
-    mirror=$(sed -n 's/^deb \+\(http[^ ]*\/debian\/\?\) .*/\1/p' /etc/apt/sources.list \
-        2>/dev/null | head -n1)
-fi
-mirror=${mirror:-http://deb.debian.org/debian}
-
-# One maker at a time; a root that exists is whole.
+# One unpacker at a time; a root that exists is whole. Roots of older tarballs go.
 (
     flock 9
     [ -d "$root" ] && exit 0
-    echo "debian13-root: making $root from $mirror"
-    begin=$SECONDS
-    "${sudo[@]}" scripts/debian13-make-root.sh "$root" "$mirror" >"$root.log" 2>&1 || {
-        tail -n 30 "$root.log" >&2
-        echo "debian13-root: making the root failed (log: $root.log)" >&2
-        exit 1
-    }
-    echo "debian13-root: made in $((SECONDS - begin)) s"
-) 9>"$root.lock"
+    echo "trixie-root: unpacking $tarball"
+    "${sudo[@]}" rm -rf "$root.new"
+    "${sudo[@]}" mkdir "$root.new"
+    "${sudo[@]}" tar --numeric-owner -xpf "$tarball" -C "$root.new"
+    # Packages installed later start no services.
+    printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$root.new/usr/sbin/policy-rc.d" >/dev/null
+    "${sudo[@]}" chmod 755 "$root.new/usr/sbin/policy-rc.d"
+    "${sudo[@]}" mv "$root.new" "$root"
+    for old in "$cache"/unpacked-root-trixie-*; do
+        [ "$old" = "$root" ] || [ ! -d "$old" ] || "${sudo[@]}" rm -rf "$old"
+    done
+) 9>"$cache/unpacked-root-trixie.lock"
 
 # The project's files, copied fresh; the copy's build folders are kept.
 "${sudo[@]}" mkdir -p "$root$copy"
