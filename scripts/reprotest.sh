@@ -50,8 +50,12 @@ build="dpkg-buildpackage --no-sign -b && rm -f ../*.buildinfo ../*.changes"
 reprotest_command+=" --store-dir=/build/result -c \"$build\" tellwisp-sender \"../*.deb\""
 build_dep="apt-get -q -y --no-install-recommends --build-profiles=nocheck build-dep"
 build_dep+=" /build/tellwisp-sender"
+# The build sees none of the caller's environment (a compiler launcher such as CI's ccache,
+# which the root does not have; a search path of other tools): it starts from a plain one, and
+# reprotest's own variations are all that differs between its two builds.
 # shellcheck disable=SC2016 # $1 is the root, for mmdebstrap's hooks
-mmdebstrap --variant=buildd --mode=unshare \
+env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$HOME" LANG=C.UTF-8 \
+    mmdebstrap --variant=buildd --mode=unshare \
     --include=reprotest,diffoscope-minimal,faketime,sudo,locales-all \
     --customize-hook='mkdir -p "$1/build"' \
     --customize-hook="copy-in $work/source/tellwisp-sender /build" \
