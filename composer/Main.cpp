@@ -58,7 +58,7 @@ void TFormMain::FormCreate()
             // Desktop openers refuse a missing file, and an editor could not save one where it
             // cannot be made, so there must be a file to open; without one the user is told.
             QStringList tried;
-            const QString editable = EditableCredentialsFile(platform_, tried);
+            const QString editable = EditableCredentialsFile(platform_, credentialsFile, tried);
             if (editable.isEmpty()) {
                 ReportCredentialsNotCreated(platform_, this, tried);
             } else {

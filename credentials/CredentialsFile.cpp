@@ -40,10 +40,9 @@ QString CredentialsFilePath(const Platform& platform)
     return places.first().path;
 }
 
-QString EditableCredentialsFile(Platform& platform, QStringList& tried)
+QString EditableCredentialsFile(Platform& platform, const QString& read, QStringList& tried)
 {
     const QList<CredentialsPlace> places = CredentialsFilePlaces(platform);
-    const QString read = CredentialsFilePath(platform);
     bool fromRead = false;
     for (const CredentialsPlace& place : places) {
         fromRead = fromRead || place.path == read;

@@ -41,10 +41,11 @@ QList<CredentialsPlace> CredentialsFilePlaces(const Platform& platform);
 // where a new one may be made.
 QString CredentialsFilePath(const Platform& platform);
 
-// The file that the user's Yes opens in the editor: the one read when it exists, else a new one
-// made at the first place, from the one read on, that takes it. Empty when none could be made;
-// `tried` then lists where it was tried.
-QString EditableCredentialsFile(Platform& platform, QStringList& tried);
+// The file that the user's Yes opens in the editor, given the one that was read
+// (CredentialsFilePath): that one when it exists, else a new one made at the first place, from
+// the one read on, that takes it. Empty when none could be made; `tried` then lists where it was
+// tried.
+QString EditableCredentialsFile(Platform& platform, const QString& read, QStringList& tried);
 
 Credentials ReadCredentials(const Platform& platform, const QString& path);
 
